@@ -1,0 +1,49 @@
+// velmora-render: renders one texture to a file without the desktop app.
+#include <cstdio>
+#include <ctime>
+#include <exception>
+
+#include "RenderOptions.h"
+#include "texture/GenerateTexture.h"
+
+using namespace velmora;
+
+namespace {
+
+TextureParameters ParametersFor(const RenderOptions& options)
+{
+    if (options.Parameters)
+        return *options.Parameters;
+    RandomGenerator& random = ProgramRandom();
+    random.Seed(options.Seed ? *options.Seed : static_cast<std::uint32_t>(std::time(nullptr)));
+    return DrawTextureParameters(random);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    RenderOptions options;
+    try {
+        options = ParseRenderOptions({argv + 1, argv + argc});
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "velmora-render: %s\n%s\n", error.what(), RenderUsage);
+        return 2;
+    }
+    if (options.Help) {
+        std::printf("%s\n", RenderUsage);
+        return 0;
+    }
+    try {
+        const TextureParameters p = ParametersFor(options);
+        TextureBitmap texture(options.Width, options.Height);
+        texture.SetPalette(MakeTintPalette(options.Color));
+        GenerateTexture(texture, options.Smooth, p.WaveGain, p.RingFreq, ContrastOf(options.Contrast));
+        SaveTexture(texture, options.Format.value_or(TextureFormat::Bmp24), options.Output);
+        std::printf("wave-gain=%.9g ring-freq=%.9g\n", p.WaveGain, p.RingFreq);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "velmora-render: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,72 @@
+#include "Bmp.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+constexpr std::uint32_t PixelOffset = 14 + 40 + 256 * 4;
+
+// The file and info headers and the colour table, little-endian.
+class HeaderBytes {
+public:
+    void U16(std::uint16_t v) { Byte(v), Byte(v >> 8); }
+    void U32(std::uint32_t v) { U16(v), U16(v >> 16); }
+    void Byte(std::uint8_t v) { bytes_[size_++] = v; }
+    const std::uint8_t* Data() const { return bytes_.data(); }
+    std::size_t Size() const { return size_; }
+
+private:
+    std::array<std::uint8_t, PixelOffset> bytes_{};
+    std::size_t size_ = 0;
+};
+
+void WriteHeaders(const TextureBitmap& texture, int bitCount, std::size_t stride, TStream& stream)
+{
+    const auto imageSize = static_cast<std::uint32_t>(stride * texture.Height());
+    HeaderBytes h;
+    h.Byte('B'), h.Byte('M');
+    h.U32(PixelOffset + imageSize);
+    h.U16(0), h.U16(0);
+    h.U32(PixelOffset);
+    h.U32(40);
+    h.U32(texture.Width()), h.U32(texture.Height());
+    h.U16(1), h.U16(bitCount);
+    h.U32(0);  // BI_RGB
+    h.U32(imageSize);
+    h.U32(0), h.U32(0);
+    h.U32(256), h.U32(0);
+    for (const PaletteEntry& e : texture.Palette())
+        h.Byte(e.Blue), h.Byte(e.Green), h.Byte(e.Red), h.Byte(0);
+    stream.WriteBuffer(h.Data(), h.Size());
+}
+
+}  // namespace
+
+void WriteBmp8(const TextureBitmap& texture, TStream& stream)
+{
+    const std::size_t stride = texture.Stride();
+    WriteHeaders(texture, 8, stride, stream);
+    for (int row = texture.Height() - 1; row >= 0; --row)
+        stream.WriteBuffer(texture.ScanLine(row), stride);
+}
+
+void WriteBmp24(const TextureBitmap& texture, TStream& stream)
+{
+    const std::size_t stride = (texture.Width() * std::size_t{3} + 3) & ~std::size_t{3};
+    WriteHeaders(texture, 24, stride, stream);
+    const TintPalette& palette = texture.Palette();
+    std::vector<std::uint8_t> line(stride, 0);
+    for (int row = texture.Height() - 1; row >= 0; --row) {
+        const std::uint8_t* indices = texture.ScanLine(row);
+        for (int x = 0; x < texture.Width(); ++x) {
+            const PaletteEntry& e = palette[indices[x]];
+            line[3 * x] = e.Blue, line[3 * x + 1] = e.Green, line[3 * x + 2] = e.Red;
+        }
+        stream.WriteBuffer(line.data(), stride);
+    }
+}
+
+}  // namespace velmora

@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+#include "texture/Stream.h"
+#include "texture/TextureBitmap.h"
+
+namespace velmora {
+
+// Windows BMP with the 40-byte info header, rows bottom first, each padded to
+// whole 32-bit words. Both forms carry the 256-entry palette as colour table,
+// so the pixels start at byte 1078 in both.
+void WriteBmp8(const TextureBitmap& texture, TStream& stream);
+void WriteBmp24(const TextureBitmap& texture, TStream& stream);
+
+}  // namespace velmora

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "texture/GenerateTexture.h"
+#include "texture/Random.h"
+
+using namespace velmora;
+
+namespace {
+
+using Grid5 = std::array<std::array<int, 5>, 5>;
+
+Grid5 IndicesOf(const TextureBitmap& bitmap)
+{
+    Grid5 grid{};
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j)
+            grid[i][j] = bitmap.Pixel(i, j);
+    return grid;
+}
+
+TextureBitmap Generate(int w, int h, bool smooth, float a, float b, float c)
+{
+    TextureBitmap bitmap(w, h);
+    GenerateTexture(bitmap, smooth, a, b, c);
+    return bitmap;
+}
+
+const float WorkedContrast = ContrastOf(20);
+
+TEST(GenerateTexture, WorkedExampleWithoutSmoothing)
+{
+    const TextureField field = MakeTextureField(5, 5, false, 0.5f, 0.25f);
+    const std::array<double, 15> top = {-0.889872, -0.958218, 0.448966, -0.958218, -0.889872,
+                                        -0.958218, 0.145692,  -0.995186, 0.145692, -0.958218,
+                                        0.448966,  -0.995186, 0.000000,  -0.995186, 0.448966};
+    for (int k = 0; k < 15; ++k) {
+        EXPECT_NEAR(field[k], top[k], 5e-7) << k;
+        EXPECT_EQ(field[24 - k], field[k]) << "rows 3 and 4 mirror rows 1 and 0";
+    }
+    EXPECT_EQ(field[12], 0.0f) << "the centre of an odd size is exactly 0";
+    EXPECT_NEAR(*std::min_element(field.begin(), field.end()), -0.9951857, 5e-8);
+    EXPECT_NEAR(*std::max_element(field.begin(), field.end()), 0.4489657, 5e-8);
+
+    const Grid5 expected = {{{251, 253, 204, 253, 251},
+                             {253, 214, 255, 214, 253},
+                             {204, 255, 219, 255, 204},
+                             {253, 214, 255, 214, 253},
+                             {251, 253, 204, 253, 251}}};
+    EXPECT_EQ(IndicesOf(Generate(5, 5, false, 0.5f, 0.25f, WorkedContrast)), expected);
+}
+
+TEST(GenerateTexture, WorkedExampleWithSmoothing)
+{
+    const TextureField field = MakeTextureField(5, 5, true, 0.5f, 0.25f);
+    const std::array<double, 5> top = {-0.805185, -0.502364, -0.353654, -0.600953, -0.756079};
+    for (int j = 0; j < 5; ++j)
+        EXPECT_NEAR(field[j], top[j], 5e-7) << j;
+    EXPECT_NEAR(*std::min_element(field.begin(), field.end()), -0.8051851, 5e-8);
+    EXPECT_NEAR(*std::max_element(field.begin(), field.end()), -0.3492691, 5e-8);
+
+    const Grid5 expected = {{{255, 221, 204, 232, 249},
+                             {213, 208, 223, 209, 215},
+                             {204, 220, 208, 216, 207},
+                             {236, 216, 216, 213, 238},
+                             {246, 220, 212, 233, 241}}};
+    EXPECT_EQ(IndicesOf(Generate(5, 5, true, 0.5f, 0.25f, WorkedContrast)), expected);
+}
+
+TEST(GenerateTexture, IndexRangeFollowsTheContrast)
+{
+    const std::array<std::pair<int, int>, 5> lowest = {{{10, 229}, {20, 204}, {25, 191}, {30, 178}, {50, 127}}};
+    for (bool smooth : {false, true})
+        for (auto [position, low] : lowest) {
+            const TextureBitmap t = Generate(37, 23, smooth, 0.71f, 0.013f, ContrastOf(position));
+            int least = 255, greatest = 0;
+            for (int i = 0; i < t.Height(); ++i)
+                for (int j = 0; j < t.Width(); ++j)
+                    least = std::min<int>(least, t.Pixel(i, j)), greatest = std::max<int>(greatest, t.Pixel(i, j));
+            EXPECT_EQ(greatest, 255) << position;
+            EXPECT_EQ(least, low) << position;
+        }
+    EXPECT_EQ(static_cast<int>(255.0L * static_cast<float>(1.0L - 0.5f)), 127) << "the About box's 0.5";
+}
+
+TEST(GenerateTexture, ContrastNeverReordersPixels)
+{
+    const TextureBitmap weak = Generate(31, 17, true, 0.3f, 0.02f, ContrastOf(10));
+    const TextureBitmap strong = Generate(31, 17, true, 0.3f, 0.02f, ContrastOf(50));
+    for (int p = 0; p < 31 * 17; ++p)
+        for (int q = 0; q < 31 * 17; q += 7) {
+            const int a = weak.Pixel(p / 31, p % 31), b = weak.Pixel(q / 31, q % 31);
+            const int A = strong.Pixel(p / 31, p % 31), B = strong.Pixel(q / 31, q % 31);
+            if (a < b) {
+                EXPECT_LE(A, B);
+            } else if (a > b) {
+                EXPECT_GE(A, B);
+            }
+        }
+}
+
+TEST(GenerateTexture, MirrorSymmetricWithoutSmoothing)
+{
+    RandomGenerator random;
+    random.Seed(2024);
+    for (auto [w, h] : {std::pair{5, 5}, {6, 9}, {100, 100}, {257, 64}, {1000, 999}}) {
+        const TextureParameters p = DrawTextureParameters(random);
+        const TextureBitmap t = Generate(w, h, false, p.WaveGain, p.RingFreq, ContrastOf(35));
+        for (int i = 0; i < h; ++i)
+            for (int j = 0; j < w; ++j) {
+                ASSERT_EQ(t.Pixel(i, j), t.Pixel(h - 1 - i, j)) << w << "x" << h << " at " << i << "," << j;
+                ASSERT_EQ(t.Pixel(i, j), t.Pixel(i, w - 1 - j)) << w << "x" << h << " at " << i << "," << j;
+            }
+    }
+}
+
+TEST(GenerateTexture, ResultDependsOnlyOnSizeAndArguments)
+{
+    TextureBitmap dirty(40, 30);
+    for (int i = 0; i < 30; ++i)
+        std::fill_n(dirty.ScanLine(i), 40, static_cast<std::uint8_t>(i * 7));
+    GenerateTexture(dirty, true, 0.4f, 0.2f, ContrastOf(20));
+    const TextureBitmap clean = Generate(40, 30, true, 0.4f, 0.2f, ContrastOf(20));
+    for (int i = 0; i < 30; ++i)
+        EXPECT_TRUE(std::equal(dirty.ScanLine(i), dirty.ScanLine(i) + 40, clean.ScanLine(i))) << i;
+}
+
+}  // namespace

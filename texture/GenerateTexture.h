@@ -1,0 +1,25 @@
+#pragma once
+#include <vector>
+
+#include "TextureBitmap.h"
+
+namespace velmora {
+
+// Fills every pixel of the bitmap with the pattern of the two parameters.
+// The bitmap's size decides the pattern; its size and palette stay as they are.
+void GenerateTexture(TextureBitmap& bitmap, bool Smooth, float WaveGain, float RingFreq, float Contrast);
+
+// The working field: H rows of W values, row 0 at the top.
+using TextureField = std::vector<float>;
+
+// The field of two nested sines, smoothed in place when asked.
+TextureField MakeTextureField(int width, int height, bool Smooth, float WaveGain, float RingFreq);
+
+// Maps the field onto indices at the top of the palette: the least value gives
+// 255, the greatest 255 * (1 - Contrast). Leaves the mapped values in the field.
+void MapFieldToIndices(TextureField& field, TextureBitmap& bitmap, float Contrast);
+
+// The contrast of a slider position: single(position * 0.01), 0.01 in extended precision.
+float ContrastOf(int position);
+
+}  // namespace velmora
