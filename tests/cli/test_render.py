@@ -1,0 +1,118 @@
+"""velmora-render run as a user would, its files read back with Pillow."""
+import os
+import subprocess
+import tempfile
+import unittest
+
+from PIL import Image
+
+RENDER = os.environ["VELMORA_RENDER"]
+
+WORKED_EXAMPLE = [
+    [251, 253, 204, 253, 251],
+    [253, 214, 255, 214, 253],
+    [204, 255, 219, 255, 204],
+    [253, 214, 255, 214, 253],
+    [251, 253, 204, 253, 251],
+]
+
+
+def render(*args):
+    return subprocess.run([RENDER, *args], capture_output=True, text=True, timeout=120)
+
+
+def rows(image):
+    data = list(image.getdata())
+    w = image.size[0]
+    return [data[i : i + w] for i in range(0, len(data), w)]
+
+
+class RenderTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.addCleanup(self.dir.cleanup)
+
+    def path(self, name):
+        return os.path.join(self.dir.name, name)
+
+    def test_worked_example_as_8_bit_bmp(self):
+        out = self.path("t.bmp")
+        result = render("--size", "5x5", "--params", "0.5,0.25", "--contrast", "20",
+                        "--no-smooth", "--format", "bmp8", "-o", out)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout, "wave-gain=0.5 ring-freq=0.25\n")
+        self.assertEqual(os.path.getsize(out), 1118)
+        with Image.open(out) as image:
+            self.assertEqual(image.mode, "P")
+            self.assertEqual(rows(image), WORKED_EXAMPLE)
+            palette = image.getpalette()[: 256 * 3]
+        # Aqua: entry i is (0, 255*i >> 8, 255*i >> 8).
+        self.assertEqual(palette[3 * 204 : 3 * 205], [0, 203, 203])
+        self.assertEqual(palette[3 * 255 : 3 * 256], [0, 254, 254])
+
+    def test_seed_one_draws_the_known_parameters(self):
+        result = render("--seed", "1", "--size", "8x8", "-o", self.path("s.bmp"))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.stdout, "wave-gain=0.00399792474 ring-freq=0.335184783\n")
+
+    def test_printed_parameters_reproduce_the_texture(self):
+        first, again = self.path("a.bmp"), self.path("b.bmp")
+        printed = render("--size", "64x48", "-o", first).stdout.strip()
+        gain, freq = (part.split("=")[1] for part in printed.split())
+        self.assertEqual(render("--size", "64x48", "--params", f"{gain},{freq}", "-o", again).returncode, 0)
+        with open(first, "rb") as a, open(again, "rb") as b:
+            self.assertEqual(a.read(), b.read())
+
+    def test_24_bit_pixels_are_the_palette_colours(self):
+        eight, twenty_four = self.path("8.bmp"), self.path("24.bmp")
+        common = ("--size", "37x21", "--params", "0.3,0.05", "--color", "FF8000")
+        self.assertEqual(render(*common, "--format", "bmp8", "-o", eight).returncode, 0)
+        self.assertEqual(render(*common, "-o", twenty_four).returncode, 0)
+        with Image.open(eight) as indexed, Image.open(twenty_four) as rgb:
+            self.assertEqual(rgb.mode, "RGB")
+            self.assertEqual(list(indexed.convert("RGB").getdata()), list(rgb.getdata()))
+            # Web order red first: entry 255 of FF8000 is (254, 127, 0).
+            self.assertEqual(indexed.getpalette()[3 * 255 : 3 * 256], [254, 127, 0])
+
+    def test_bad_arguments_exit_2_and_write_nothing(self):
+        cases = {
+            "unknown option": ["--sharpen"],
+            "size out of range": ["--size", "4x100"],
+            "size too large": ["--size", "100x10001"],
+            "malformed size": ["--size", "100"],
+            "malformed colour": ["--color", "GG0000"],
+            "short colour": ["--color", "FFF"],
+            "contrast too low": ["--contrast", "9"],
+            "contrast too high": ["--contrast", "51"],
+            "malformed params": ["--params", "0.5"],
+            "seed and params": ["--seed", "3", "--params", "0.5,0.5"],
+            "unknown format": ["--format", "png"],
+        }
+        out = self.path("never.bmp")
+        for problem, args in cases.items():
+            with self.subTest(problem):
+                result = render(*args, "-o", out)
+                self.assertEqual(result.returncode, 2)
+                lines = result.stderr.splitlines()
+                self.assertEqual(len(lines), 2, result.stderr)
+                self.assertTrue(lines[1].startswith("usage: velmora-render"))
+                self.assertFalse(os.path.exists(out))
+        missing = render("--size", "10x10")
+        self.assertEqual(missing.returncode, 2)
+        self.assertIn("missing output", missing.stderr)
+
+    def test_unwritable_file_exits_1_with_the_error_text(self):
+        out = self.path("no-folder/t.bmp")
+        result = render("-o", out)
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr, f"velmora-render: Cannot create file {out}\n")
+        self.assertEqual(result.stdout, "")
+
+    def test_help_prints_the_usage(self):
+        result = render("--help")
+        self.assertEqual(result.returncode, 0)
+        self.assertTrue(result.stdout.startswith("usage: velmora-render -o FILE"))
+
+
+if __name__ == "__main__":
+    unittest.main()

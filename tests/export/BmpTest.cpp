@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "export/Bmp.h"
+#include "export/SaveTexture.h"
+#include "texture/GenerateTexture.h"
+
+using namespace velmora;
+
+namespace {
+
+std::uint32_t U32At(const std::vector<std::uint8_t>& b, std::size_t at)
+{
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | std::uint32_t(b[at + 3]) << 24;
+}
+std::uint16_t U16At(const std::vector<std::uint8_t>& b, std::size_t at) { return b[at] | b[at + 1] << 8; }
+
+TextureBitmap SampleTexture(int w, int h)
+{
+    TextureBitmap t(w, h);
+    t.SetPalette(MakeTintPalette(0x00336699));
+    GenerateTexture(t, true, 0.6f, 0.11f, ContrastOf(50));
+    return t;
+}
+
+std::vector<std::uint8_t> Written(const TextureBitmap& t, void (*writer)(const TextureBitmap&, TStream&))
+{
+    TMemoryStream stream;
+    writer(t, stream);
+    return stream.Data();
+}
+
+struct BmpCase {
+    int width, height;
+};
+
+class BmpFields : public testing::TestWithParam<BmpCase> {};
+
+// Reads every field back and checks it against the file layout.
+TEST_P(BmpFields, HeadersColourTableAndRowsBottomFirst)
+{
+    const auto [w, h] = GetParam();
+    const TextureBitmap t = SampleTexture(w, h);
+    for (int bits : {8, 24}) {
+        const auto bytes = Written(t, bits == 8 ? WriteBmp8 : WriteBmp24);
+        const std::size_t stride = (std::size_t(w) * bits / 8 + 3) / 4 * 4;
+        SCOPED_TRACE(bits);
+        ASSERT_EQ(bytes.size(), 1078 + stride * h);
+        EXPECT_EQ(bytes[0], 'B');
+        EXPECT_EQ(bytes[1], 'M');
+        EXPECT_EQ(U32At(bytes, 2), bytes.size());
+        EXPECT_EQ(U32At(bytes, 6), 0u);
+        EXPECT_EQ(U32At(bytes, 10), 1078u);
+        EXPECT_EQ(U32At(bytes, 14), 40u);
+        EXPECT_EQ(U32At(bytes, 18), std::uint32_t(w));
+        EXPECT_EQ(U32At(bytes, 22), std::uint32_t(h));
+        EXPECT_EQ(U16At(bytes, 26), 1);
+        EXPECT_EQ(U16At(bytes, 28), bits);
+        EXPECT_EQ(U32At(bytes, 30), 0u);
+        EXPECT_EQ(U32At(bytes, 34), stride * h);
+        EXPECT_EQ(U32At(bytes, 38), 0u);
+        EXPECT_EQ(U32At(bytes, 42), 0u);
+        EXPECT_EQ(U32At(bytes, 46), 256u);
+        EXPECT_EQ(U32At(bytes, 50), 0u);
+        for (int i = 0; i < 256; ++i) {
+            const PaletteEntry& e = t.Palette()[i];
+            const std::uint8_t* q = &bytes[54 + 4 * i];
+            ASSERT_EQ((PaletteEntry{q[2], q[1], q[0], q[3]}), (PaletteEntry{e.Red, e.Green, e.Blue, 0})) << i;
+        }
+        for (int row = 0; row < h; ++row) {
+            const std::uint8_t* stored = &bytes[1078 + (h - 1 - row) * stride];
+            for (int x = 0; x < w; ++x) {
+                const std::uint8_t index = t.Pixel(row, x);
+                if (bits == 8) {
+                    ASSERT_EQ(stored[x], index);
+                } else {
+                    const PaletteEntry& e = t.Palette()[index];
+                    ASSERT_EQ((PaletteEntry{stored[3 * x + 2], stored[3 * x + 1], stored[3 * x], 0}), e);
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paddings, BmpFields, testing::Values(BmpCase{5, 5}, BmpCase{6, 3}, BmpCase{8, 2}, BmpCase{7, 9}));
+
+TEST(Bmp, EightAndTwentyFourBitHeadersDifferOnlyInSizeAndDepth)
+{
+    const TextureBitmap t = SampleTexture(13, 11);
+    auto b8 = Written(t, WriteBmp8), b24 = Written(t, WriteBmp24);
+    b8.resize(1078), b24.resize(1078);
+    for (std::size_t at : {2, 34})  // bfSize, biSizeImage
+        std::memset(&b8[at], 0, 4), std::memset(&b24[at], 0, 4);
+    b8[28] = b24[28] = 0;  // biBitCount
+    EXPECT_EQ(b8, b24);
+}
+
+// Accepts the first `limit` bytes and refuses the rest.
+class FullStream : public TStream {
+public:
+    explicit FullStream(std::size_t limit) : left_(limit) {}
+    std::size_t Write(const void*, std::size_t count) override
+    {
+        const std::size_t taken = std::min(count, left_);
+        left_ -= taken;
+        return taken;
+    }
+
+private:
+    std::size_t left_;
+};
+
+TEST(Bmp, ShortWriteIsAStreamWriteError)
+{
+    const TextureBitmap t = SampleTexture(20, 20);
+    for (std::size_t limit : {0, 100, 1078, 1400}) {
+        FullStream eight(limit), twentyFour(limit);
+        EXPECT_THROW(WriteBmp8(t, eight), StreamWriteError) << limit;
+        EXPECT_THROW(WriteBmp24(t, twentyFour), StreamWriteError) << limit;
+    }
+    try {
+        FullStream full(0);
+        WriteBmp8(t, full);
+    } catch (const StreamWriteError& e) {
+        EXPECT_STREQ(e.what(), "Stream write error");
+    }
+}
+
+TEST(Bmp, UncreatableFileNamesTheFile)
+{
+    const std::string name = (std::filesystem::temp_directory_path() / "no-such-folder-velmora" / "t.bmp").string();
+    try {
+        SaveTexture(SampleTexture(5, 5), TextureFormat::Bmp8, name);
+        FAIL() << "expected an error";
+    } catch (const CreateFileError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + name);
+    }
+}
+
+}  // namespace
