@@ -47,19 +47,30 @@ private:
     std::vector<std::uint8_t> data_;
 };
 
-// A file opened in create mode: an existing file is emptied.
+// A file written whole or not at all. The bytes go to a new file beside the
+// target, which replaces the target only when Close succeeds; until then, and
+// after any failure, the earlier file stays as it was. A link stays a link:
+// the file it points to is replaced, keeping its permissions.
 class TFileStream : public TStream {
 public:
+    // Fails with CreateFileError when the target cannot be written: a missing
+    // folder, a folder of that name, a read-only file, no rights.
     explicit TFileStream(const std::string& name);
+    // Without a successful Close the new file is discarded.
     ~TFileStream() override;
     TFileStream(const TFileStream&) = delete;
     TFileStream& operator=(const TFileStream&) = delete;
 
     std::size_t Write(const void* buffer, std::size_t count) override;
-    // Flushes and closes; a failure of either is a write error.
+    // Flushes the bytes to disk and puts the file in the target's place.
     void Close();
 
 private:
+    void Discard();
+
+    std::string name_;
+    std::string target_;
+    std::string temporary_;
     std::FILE* file_ = nullptr;
 };
 
