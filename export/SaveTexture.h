@@ -5,9 +5,10 @@
 
 namespace velmora {
 
-enum class TextureFormat { Bmp24, Bmp8 };
+enum class TextureFormat { Bmp24, Bmp8, Jpeg, Gif };
 
-// Writes the texture to the named file in the given form.
+// Writes the texture to the named file in the given form. The file is replaced
+// only when it has been written whole; on any failure the earlier file stays.
 void SaveTexture(const TextureBitmap& texture, TextureFormat format, const std::string& name);
 
 }  // namespace velmora

@@ -1,0 +1,38 @@
+#include "FileNames.h"
+
+namespace velmora {
+
+std::string ExtractFileExt(const std::string& name)
+{
+    const auto dot = name.find_last_of(".\\:/");
+    return dot != std::string::npos && name[dot] == '.' ? name.substr(dot) : std::string();
+}
+
+std::string ChangeFileExt(const std::string& name, const std::string& extension)
+{
+    return name.substr(0, name.size() - ExtractFileExt(name).size()) + extension;
+}
+
+TextureFormat FormatByExtension(const std::string& name)
+{
+    const std::string extension = ExtractFileExt(name);
+    if (extension == ".gif")
+        return TextureFormat::Gif;
+    if (extension == ".jpg" || extension == ".jpeg")
+        return TextureFormat::Jpeg;
+    return TextureFormat::Bmp24;
+}
+
+TextureFileChoice ChooseTextureFile(const std::string& fileName, int filterIndex)
+{
+    switch (filterIndex) {
+    case 1: return {ChangeFileExt(fileName, ".bmp"), TextureFormat::Bmp24};
+    case 2: return {ChangeFileExt(fileName, ".bmp"), TextureFormat::Bmp8};
+    case 3:
+        return {ExtractFileExt(fileName) == ".jpeg" ? fileName : ChangeFileExt(fileName, ".jpg"), TextureFormat::Jpeg};
+    case 4: return {ChangeFileExt(fileName, ".gif"), TextureFormat::Gif};
+    default: return {fileName, FormatByExtension(fileName)};
+    }
+}
+
+}  // namespace velmora

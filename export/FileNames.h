@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+
+#include "SaveTexture.h"
+
+namespace velmora {
+
+// The extension of a name: from the last "." after the last path delimiter
+// ("\", ":" or "/"), dot included; empty when there is none.
+std::string ExtractFileExt(const std::string& name);
+
+// The name without its extension, followed by the new one.
+std::string ChangeFileExt(const std::string& name, const std::string& extension);
+
+// Where and how a save dialog's choice is written: the entries 1 to 4 of the
+// dialog's file-type list fix the extension and the format; any other entry
+// keeps the name and lets its extension (compared byte for byte) decide.
+struct TextureFileChoice {
+    std::string Name;
+    TextureFormat Format;
+};
+
+TextureFileChoice ChooseTextureFile(const std::string& fileName, int filterIndex);
+
+// The format of a name by its extension alone: ".gif" GIF, ".jpg" and ".jpeg"
+// JPEG, anything else (".GIF" included) a 24-bit BMP.
+TextureFormat FormatByExtension(const std::string& name);
+
+}  // namespace velmora

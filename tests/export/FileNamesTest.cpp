@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "export/FileNames.h"
+
+using namespace velmora;
+
+namespace {
+
+struct ExtensionCase {
+    const char* name;
+    const char* extension;
+};
+
+class Extensions : public testing::TestWithParam<ExtensionCase> {};
+
+TEST_P(Extensions, LastDotAfterTheLastDelimiter)
+{
+    EXPECT_EQ(ExtractFileExt(GetParam().name), GetParam().extension);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, Extensions,
+                         testing::Values(ExtensionCase{"a.b.txt", ".txt"}, ExtensionCase{"D:\\my.dir\\file", ""},
+                                         ExtensionCase{"name.", "."}, ExtensionCase{"pic", ""},
+                                         ExtensionCase{"/home/u/my.dir/pic", ""}, ExtensionCase{"C:pic.gif", ".gif"},
+                                         ExtensionCase{"x:.y", ".y"}, ExtensionCase{".hidden", ".hidden"},
+                                         ExtensionCase{"pic.JPEG", ".JPEG"}));
+
+TEST(Extensions, ChangeReplacesOrAppends)
+{
+    EXPECT_EQ(ChangeFileExt("a.b.txt", ".gif"), "a.b.gif");
+    EXPECT_EQ(ChangeFileExt("D:\\my.dir\\pic", ".gif"), "D:\\my.dir\\pic.gif");
+    EXPECT_EQ(ChangeFileExt("name.", ".bmp"), "name.bmp");
+    EXPECT_EQ(ChangeFileExt("/tmp/my.dir/pic", ".jpg"), "/tmp/my.dir/pic.jpg");
+}
+
+struct ChoiceCase {
+    int filterIndex;
+    const char* typed;
+    const char* written;
+    TextureFormat format;
+};
+
+class Choices : public testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(Choices, NameAndFormatFollowTheEntry)
+{
+    const ChoiceCase& c = GetParam();
+    const TextureFileChoice choice = ChooseTextureFile(c.typed, c.filterIndex);
+    EXPECT_EQ(choice.Name, c.written);
+    EXPECT_EQ(choice.Format, c.format);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, Choices,
+    testing::Values(ChoiceCase{1, "pic.jpg", "pic.bmp", TextureFormat::Bmp24},
+                    ChoiceCase{2, "pic", "pic.bmp", TextureFormat::Bmp8},
+                    ChoiceCase{3, "pic", "pic.jpg", TextureFormat::Jpeg},
+                    ChoiceCase{3, "pic.JPEG", "pic.jpg", TextureFormat::Jpeg},
+                    ChoiceCase{3, "pic.jpeg", "pic.jpeg", TextureFormat::Jpeg},
+                    ChoiceCase{3, "pic.gif", "pic.jpg", TextureFormat::Jpeg},
+                    ChoiceCase{4, "D:\\my.dir\\pic", "D:\\my.dir\\pic.gif", TextureFormat::Gif},
+                    ChoiceCase{4, "bg.", "bg.gif", TextureFormat::Gif},
+                    ChoiceCase{5, "pic.gif", "pic.gif", TextureFormat::Gif},
+                    ChoiceCase{5, "pic.jpeg", "pic.jpeg", TextureFormat::Jpeg},
+                    ChoiceCase{5, "pic.jpg", "pic.jpg", TextureFormat::Jpeg},
+                    ChoiceCase{5, "pic.GIF", "pic.GIF", TextureFormat::Bmp24},
+                    ChoiceCase{5, "pic.png", "pic.png", TextureFormat::Bmp24},
+                    ChoiceCase{5, "pic.bmp", "pic.bmp", TextureFormat::Bmp24},
+                    ChoiceCase{5, "pic", "pic", TextureFormat::Bmp24},
+                    ChoiceCase{0, "pic.gif", "pic.gif", TextureFormat::Gif}));
+
+}  // namespace
