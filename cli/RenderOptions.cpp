@@ -8,7 +8,7 @@ namespace velmora {
 
 const char* const RenderUsage =
     "usage: velmora-render -o FILE [--size WxH] [--seed N | --params WAVEGAIN,RINGFREQ] "
-    "[--color RRGGBB] [--contrast 10..50] [--no-smooth] [--format bmp24|bmp8]";
+    "[--color RRGGBB] [--contrast 10..50] [--no-smooth] [--format bmp24|bmp8|jpeg|gif]";
 
 namespace {
 
@@ -69,12 +69,14 @@ void ParseColor(const std::string& text, RenderOptions& options)
 
 void ParseFormat(const std::string& text, RenderOptions& options)
 {
-    if (text == "bmp24")
-        options.Format = TextureFormat::Bmp24;
-    else if (text == "bmp8")
-        options.Format = TextureFormat::Bmp8;
-    else
-        throw UsageError("unknown format '" + text + "'");
+    static const std::pair<const char*, TextureFormat> formats[] = {
+        {"bmp24", TextureFormat::Bmp24}, {"bmp8", TextureFormat::Bmp8}, {"jpeg", TextureFormat::Jpeg}, {"gif", TextureFormat::Gif}};
+    for (const auto& [formatName, format] : formats)
+        if (text == formatName) {
+            options.Format = format;
+            return;
+        }
+    throw UsageError("unknown format '" + text + "'");
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ struct RenderOptions {
     TColor Color = clAqua;
     int Contrast = 20;
     bool Smooth = true;
-    std::optional<TextureFormat> Format;            // unset: chosen by the output name
+    std::optional<TextureFormat> Format;            // unset: chosen by the output name's extension
     bool Help = false;
 };
 

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "RenderOptions.h"
+#include "export/FileNames.h"
 #include "texture/GenerateTexture.h"
 
 using namespace velmora;
@@ -39,7 +40,7 @@ int main(int argc, char** argv)
         TextureBitmap texture(options.Width, options.Height);
         texture.SetPalette(MakeTintPalette(options.Color));
         GenerateTexture(texture, options.Smooth, p.WaveGain, p.RingFreq, ContrastOf(options.Contrast));
-        SaveTexture(texture, options.Format.value_or(TextureFormat::Bmp24), options.Output);
+        SaveTexture(texture, options.Format.value_or(FormatByExtension(options.Output)), options.Output);
         std::printf("wave-gain=%.9g ring-freq=%.9g\n", p.WaveGain, p.RingFreq);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "velmora-render: %s\n", error.what());

@@ -74,6 +74,42 @@ class RenderTest(unittest.TestCase):
             # Web order red first: entry 255 of FF8000 is (254, 127, 0).
             self.assertEqual(indexed.getpalette()[3 * 255 : 3 * 256], [254, 127, 0])
 
+    def test_format_follows_the_extension_unless_given(self):
+        cases = {
+            "pic.gif": "GIF", "pic.jpg": "JPEG", "pic.jpeg": "JPEG",
+            "pic.GIF": "BMP", "pic.png": "BMP", "pic.bmp": "BMP", "pic": "BMP",
+        }
+        for name, expected in cases.items():
+            with self.subTest(name):
+                out = self.path(name)
+                self.assertEqual(render("--size", "20x10", "--seed", "5", "-o", out).returncode, 0)
+                with Image.open(out) as image:
+                    self.assertEqual(image.format, expected)
+        forced = self.path("forced.bmp")
+        self.assertEqual(render("--format", "gif", "-o", forced).returncode, 0)
+        with Image.open(forced) as image:
+            self.assertEqual(image.format, "GIF")
+
+    def test_gif_holds_the_indices_and_palette(self):
+        gif, bmp = self.path("t.gif"), self.path("t.bmp")
+        common = ("--size", "123x45", "--params", "0.7,0.01", "--color", "4080C0")
+        self.assertEqual(render(*common, "-o", gif).returncode, 0)
+        self.assertEqual(render(*common, "--format", "bmp8", "-o", bmp).returncode, 0)
+        with Image.open(gif) as decoded, Image.open(bmp) as reference:
+            self.assertEqual(decoded.mode, "P")
+            self.assertEqual(list(decoded.getdata()), list(reference.getdata()))
+            self.assertEqual(decoded.getpalette()[:768], reference.getpalette()[:768])
+
+    def test_jpeg_shows_the_texture(self):
+        jpeg, bmp = self.path("t.jpg"), self.path("t.bmp")
+        common = ("--size", "64x64", "--params", "0.7,0.01", "--color", "FFFFFF", "--contrast", "50")
+        self.assertEqual(render(*common, "-o", jpeg).returncode, 0)
+        self.assertEqual(render(*common, "-o", bmp).returncode, 0)
+        with Image.open(jpeg) as decoded, Image.open(bmp) as reference:
+            self.assertEqual((decoded.format, decoded.size), ("JPEG", (64, 64)))
+            pairs = zip(decoded.convert("L").getdata(), reference.convert("L").getdata())
+            self.assertLess(max(abs(a - b) for a, b in pairs), 4)
+
     def test_bad_arguments_exit_2_and_write_nothing(self):
         cases = {
             "unknown option": ["--sharpen"],
