@@ -1,0 +1,66 @@
+#include "gif/GIFEncoder.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+void TGIFEncoder::EncodeImage(TStream& stream, std::uint8_t bitsPerPixel, int width, int height, bool interlace,
+                              const std::uint8_t* pixels, int colorCount)
+{
+    ColorCount = colorCount;
+    OutStream = &stream;
+    RowLength = width;
+    RowCount = height;
+    InterlaceRows = interlace;
+    PixelStart = pixels;
+    // Decoders need room for the clear and end codes beside the colours.
+    MinCodeSize = std::max<std::uint8_t>(bitsPerPixel, 2);
+    StartCodeWidth = MinCodeSize + 1;
+    OutStream->Write(&MinCodeSize, 1);
+
+    CodeWidth = StartCodeWidth;
+    WidthLimit = MaxCodeForWidth(CodeWidth);
+    ClearValue = 1 << MinCodeSize;
+    EndValue = ClearValue + 1;
+    FirstFree = ClearValue + 2;
+    BitAccumulator = 0;
+    PendingBits = 0;
+    ClearPending = false;
+    PixelsLeft = interlace ? std::int64_t{width} : std::int64_t{width} * height;
+    RowIndex = 0;
+    PassIndex = 0;
+    NextPixel = PixelStart;
+
+    Blocks.emplace(stream);
+    try {
+        if (pixels && width > 0 && height > 0)
+            EncodePixels();
+        EmitCode(EndValue);
+    } catch (...) {
+        // What was packed still goes out; the terminator does not.
+        Blocks->Close();
+        Blocks.reset();
+        throw;
+    }
+    Blocks->Close();
+    Blocks.reset();
+    const std::uint8_t terminator = 0;
+    OutStream->Write(&terminator, 1);
+}
+
+bool TGIFEncoder::NextInterlacedRow()
+{
+    static constexpr int PassStart[4] = {0, 4, 2, 1};
+    static constexpr int PassStep[4] = {8, 8, 4, 2};
+    RowIndex += PassStep[PassIndex];
+    while (RowIndex >= RowCount) {
+        if (++PassIndex > 3)
+            return false;
+        RowIndex = PassStart[PassIndex];
+    }
+    NextPixel = PixelStart + static_cast<std::size_t>(RowIndex) * RowLength;
+    PixelsLeft = RowLength;
+    return true;
+}
+
+}  // namespace velmora
