@@ -1,0 +1,54 @@
+#pragma once
+#include <QDialog>
+#include <QLabel>
+#include <QWidget>
+
+class QPainter;
+
+namespace velmora {
+
+// Gives a control its name and its place in the layout: left, top, width,
+// height in pixels of its parent.
+void Place(QWidget* control, const char* name, int left, int top, int width, int height);
+
+// The preview surface: its paint event hands the painter to the form, which
+// draws the whole area itself.
+class TPaintBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPaintBox(QWidget* parent);
+
+signals:
+    void Paint(QPainter& Canvas);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A picture that reports clicks and every mouse movement over it.
+class TImage : public QLabel {
+    Q_OBJECT
+public:
+    explicit TImage(QWidget* parent);
+
+signals:
+    void Click();
+    void MouseMove();
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// A small modal dialog with a fixed border and only the close box. Neither of
+// its buttons is a cancel button, so Escape does not close it.
+class TDialogForm : public QDialog {
+    Q_OBJECT
+public:
+    TDialogForm(QWidget* parent, const QString& caption, QSize clientSize);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+}  // namespace velmora

@@ -1,0 +1,38 @@
+#include "ErrorDisplay.h"
+
+#include <exception>
+#include <new>
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace velmora {
+
+QString ErrorBoxText(const QString& message)
+{
+    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
+        return message + QLatin1Char('.');
+    return message;
+}
+
+void ShowErrorBox(const QString& message)
+{
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), ErrorBoxText(message),
+                    QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+void RunHandler(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::bad_alloc&) {
+        ShowErrorBox(QStringLiteral("Out of memory"));
+    } catch (const std::exception& error) {
+        ShowErrorBox(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        ShowErrorBox(QStringLiteral("Unknown error"));
+    }
+}
+
+}  // namespace velmora

@@ -1,0 +1,35 @@
+#pragma once
+#include <concepts>
+#include <functional>
+#include <utility>
+
+#include <QString>
+
+namespace velmora {
+
+// The text the error box shows: the message, with a full stop appended when
+// its last character sorts after ".".
+QString ErrorBoxText(const QString& message);
+
+// The program's error box: caption = the application title, error icon, OK.
+void ShowErrorBox(const QString& message);
+
+// Runs one event handler. Whatever it throws ends the handler and is shown in
+// the error box; the program goes on with the state the handler reached, and
+// no exception ever reaches Qt's event loop.
+void RunHandler(const std::function<void()>& handler);
+
+// Wraps a handler for connect(), so every handler wired to a control runs
+// through RunHandler. The signal's arguments are passed on when the handler
+// takes them.
+template <class Handler>
+auto Guarded(Handler handler)
+{
+    return [handler](auto&&... args) -> void
+        requires std::invocable<const Handler&, decltype(args)...>
+    {
+        RunHandler([&] { handler(std::forward<decltype(args)>(args)...); });
+    };
+}
+
+}  // namespace velmora

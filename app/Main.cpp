@@ -1,0 +1,141 @@
+#include "Main.h"
+
+#include <ctime>
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QPainter>
+#include <QScreen>
+#include <QSlider>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "About.h"
+#include "ColorDialog.h"
+#include "Controls.h"
+#include "ErrorDisplay.h"
+#include "PreviewTiles.h"
+#include "Size.h"
+#include "TextureImage.h"
+#include "WorkingFolder.h"
+#include "export/SaveTexture.h"
+#include "texture/GenerateTexture.h"
+#include "texture/Random.h"
+
+namespace velmora {
+
+TMainForm* MainForm = nullptr;
+
+TMainForm::TMainForm()
+{
+    CreateControls();
+    TempDir = MakeWorkingFolder();
+    ConnectHandlers();
+    RunHandler([this] { FormCreate(); });
+}
+
+void TMainForm::ConnectHandlers()
+{
+    connect(PaintBox1, &TPaintBox::Paint, this, Guarded([this](QPainter& Canvas) { ChangeCanvas(Canvas); }));
+    connect(GenerateBtn, &QToolButton::clicked, this, Guarded([this] { GenerateBtnClick(); }));
+    connect(SizeBtn, &QToolButton::clicked, this, Guarded([this] { SizeBtnClick(); }));
+    connect(ColorBtn, &QToolButton::clicked, this, Guarded([this] { ColorBtnClick(); }));
+    connect(AboutBtn, &QToolButton::clicked, this, Guarded([this] { AboutBtnClick(); }));
+    connect(ContrastBar, &QSlider::valueChanged, this, Guarded([this] { UpdateTexture(); }));
+    connect(SmoothBtn, &QToolButton::clicked, this, Guarded([this] { UpdateTexture(); }));
+    // Drawing happens in the paint event, which runs ChangeCanvas.
+    connect(TileBtn, &QToolButton::clicked, PaintBox1, qOverload<>(&QWidget::repaint));
+}
+
+void TMainForm::FormCreate()
+{
+    ProgramRandom().Seed(static_cast<std::uint32_t>(std::time(nullptr)));
+    TexWidth = 100;
+    TexHeight = 100;
+    resize(550, 400);
+    if (const QScreen* desktop = screen())
+        move(desktop->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    Texture.SetPalette(MakeTintPalette(ColorDialog1->Color()));
+    PageControl1->setCurrentWidget(TabSheet1);
+    GenerateBtnClick();
+}
+
+void TMainForm::FormClose()
+{
+    RemoveWorkingFolder(TempDir);
+}
+
+void TMainForm::FormResize()
+{
+    AboutBtn->move(frameGeometry().width() - 46, AboutBtn->y());
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    RunHandler([this] { FormResize(); });
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    RunHandler([this] { FormClose(); });
+    event->accept();
+}
+
+void TMainForm::GenerateBtnClick()
+{
+    const TextureParameters parameters = DrawTextureParameters(ProgramRandom());
+    WaveGain = parameters.WaveGain;
+    RingFreq = parameters.RingFreq;
+    RebuildTexture();
+}
+
+void TMainForm::SizeBtnClick()
+{
+    if (SizeForm->exec() == QDialog::Accepted)
+        RebuildTexture();
+}
+
+void TMainForm::ColorBtnClick()
+{
+    if (!ColorDialog1->Execute())
+        return;
+    Texture.SetPalette(MakeTintPalette(ColorDialog1->Color()));
+    RebuildTexture();
+}
+
+void TMainForm::AboutBtnClick()
+{
+    AboutForm->exec();
+}
+
+void TMainForm::UpdateTexture()
+{
+    RebuildTexture();
+}
+
+void TMainForm::RebuildTexture()
+{
+    Texture.SetHeight(TexHeight);
+    Texture.SetWidth(TexWidth);
+    GenerateTexture(Texture, SmoothBtn->isChecked(), WaveGain, RingFreq, ContrastOf(ContrastBar->value()));
+    // Qt draws only inside a paint event; repaint() runs one now.
+    PaintBox1->repaint();
+    SaveTexture(Texture, TextureFormat::Bmp8, QFile::encodeName(TempDir + WorkingTextureName).toStdString());
+}
+
+void TMainForm::ChangeCanvas(QPainter& Canvas)
+{
+    if (!TileBtn->isChecked())
+        Canvas.fillRect(PaintBox1->rect(), PaintBox1->palette().brush(PaintBox1->backgroundRole()));
+    PaintTexture(Canvas);
+}
+
+void TMainForm::PaintTexture(QPainter& Canvas)
+{
+    const QImage image = TextureImage(Texture);
+    for (const QRect& tile : PreviewTiles(PaintBox1->size(), QSize(TexWidth, TexHeight), TileBtn->isChecked()))
+        Canvas.drawImage(tile.topLeft(), image);
+}
+
+}  // namespace velmora

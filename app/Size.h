@@ -1,0 +1,39 @@
+#pragma once
+#include "Controls.h"
+
+class QLabel;
+class QPushButton;
+
+namespace velmora {
+
+class TCSpinEdit;
+
+// The texture size dialog: the size reaches the main window only on OK, and
+// every close shows the size in force again.
+class TSizeForm : public TDialogForm {
+    Q_OBJECT
+public:
+    explicit TSizeForm(QWidget* parent);
+
+    TCSpinEdit* EditHeight;
+    TCSpinEdit* EditWidth;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+    QLabel* Label1;
+    QLabel* Label2;
+
+    void BitBtn1Click();
+
+    // Every close ends here, whether by a button or by the close box.
+    void done(int result) override;
+
+private:
+    void CreateControls();
+    void FormCreate();
+    void FormClose();
+};
+
+// The program's size dialog, set by TForms.
+extern TSizeForm* SizeForm;
+
+}  // namespace velmora

@@ -1,0 +1,186 @@
+#!/usr/bin/env python3
+"""Draws the button pictures, the About box logos and the program icon.
+
+Run with Debian's python3 (python3-pil) from this folder; the PNGs it writes
+are committed, so the build needs no Python. Every shape is drawn eight times
+larger and scaled down, which gives clean anti-aliased edges at 16 pixels.
+"""
+from pathlib import Path
+
+from PIL import Image, ImageDraw, ImageEnhance
+
+SCALE = 8
+INK = (38, 70, 83, 255)        # outlines
+TEAL = (32, 160, 160, 255)     # main fill
+AQUA = (120, 230, 225, 255)    # light fill
+PAPER = (250, 252, 250, 255)
+ACCENT = (232, 111, 81, 255)   # the one warm colour
+GOLD = (244, 190, 70, 255)
+
+OUT = Path(__file__).resolve().parent / "pictures"
+
+
+def canvas(size):
+    image = Image.new("RGBA", (size * SCALE, size * SCALE), (0, 0, 0, 0))
+    return image, ImageDraw.Draw(image)
+
+
+def box(*coords):
+    """Coordinates in final pixels, scaled to the drawing canvas."""
+    return [round(c * SCALE) for c in coords]
+
+
+def finish(image, size):
+    return image.resize((size, size), Image.LANCZOS)
+
+
+def disabled(picture):
+    grey = ImageEnhance.Color(picture).enhance(0.0)
+    grey = ImageEnhance.Brightness(grey).enhance(1.6)
+    alpha = grey.getchannel("A").point(lambda a: a * 6 // 10)
+    grey.putalpha(alpha)
+    return grey
+
+
+def two_state(picture):
+    """Normal and disabled side by side, 32 x 16."""
+    strip = Image.new("RGBA", (32, 16), (0, 0, 0, 0))
+    strip.paste(picture, (0, 0))
+    strip.paste(disabled(picture), (16, 0))
+    return strip
+
+
+def generate():
+    image, d = canvas(16)
+    # A four-pointed spark over a small wave: a new pattern.
+    d.polygon(box(8, 1, 9.6, 6.4, 15, 8, 9.6, 9.6, 8, 15, 6.4, 9.6, 1, 8, 6.4, 6.4), fill=GOLD, outline=INK, width=SCALE)
+    d.ellipse(box(6.5, 6.5, 9.5, 9.5), fill=PAPER)
+    return finish(image, 16)
+
+
+def save():
+    image, d = canvas(16)
+    d.rounded_rectangle(box(1.5, 1.5, 14.5, 14.5), radius=SCALE, fill=TEAL, outline=INK, width=SCALE)
+    d.rectangle(box(4, 1.5, 12, 6.5), fill=PAPER, outline=INK, width=SCALE)
+    d.rectangle(box(9.5, 2.5, 11, 5.5), fill=INK)
+    d.rectangle(box(4, 9.5, 12, 14.5), fill=PAPER, outline=INK, width=SCALE)
+    return finish(image, 16)
+
+
+def size():
+    image, d = canvas(16)
+    d.rectangle(box(1.5, 1.5, 14.5, 14.5), fill=AQUA, outline=INK, width=SCALE)
+    d.line(box(4.5, 11.5, 11.5, 4.5), fill=INK, width=round(1.4 * SCALE))
+    d.polygon(box(12.5, 3.5, 12.5, 8.5, 7.5, 3.5), fill=INK)
+    d.polygon(box(3.5, 12.5, 3.5, 7.5, 8.5, 12.5), fill=INK)
+    return finish(image, 16)
+
+
+def color():
+    image, d = canvas(16)
+    # Three overlapping drops of colour.
+    d.ellipse(box(1, 1.5, 9.5, 10), fill=ACCENT, outline=INK, width=SCALE)
+    d.ellipse(box(6.5, 1.5, 15, 10), fill=GOLD, outline=INK, width=SCALE)
+    d.ellipse(box(3.75, 6, 12.25, 14.5), fill=TEAL, outline=INK, width=SCALE)
+    return finish(image, 16)
+
+
+def smooth():
+    image, d = canvas(16)
+    # A soft spot: rings fading outwards.
+    for step, shade in enumerate([(190, 240, 236, 255), (140, 220, 215, 255), (80, 190, 190, 255), TEAL]):
+        inset = 1.5 + step * 1.6
+        d.ellipse(box(inset, inset, 16 - inset, 16 - inset), fill=shade)
+    d.ellipse(box(1.5, 1.5, 14.5, 14.5), outline=INK, width=SCALE)
+    return finish(image, 16)
+
+
+def tile():
+    image, d = canvas(16)
+    for left, top, fill in [(1.5, 1.5, TEAL), (8.5, 1.5, AQUA), (1.5, 8.5, AQUA), (8.5, 8.5, TEAL)]:
+        d.rectangle(box(left, top, left + 6, top + 6), fill=fill, outline=INK, width=SCALE)
+    return finish(image, 16)
+
+
+def about():
+    image, d = canvas(16)
+    d.ellipse(box(1, 1, 15, 15), fill=TEAL, outline=INK, width=SCALE)
+    d.ellipse(box(7, 3.5, 9, 5.5), fill=PAPER)
+    d.rounded_rectangle(box(7, 6.8, 9, 12.5), radius=SCALE // 2, fill=PAPER)
+    return finish(image, 16)
+
+
+def font_color():
+    image, d = canvas(16)
+    d.polygon(box(2.5, 11, 6.8, 1, 9.2, 1, 13.5, 11, 11, 11, 10, 8.5, 6, 8.5, 5, 11), fill=INK)
+    d.polygon(box(6.8, 6.5, 9.2, 6.5, 8, 3.5), fill=(0, 0, 0, 0))
+    d.rectangle(box(1, 12.5, 15, 15), fill=ACCENT, outline=INK, width=SCALE // 2)
+    return finish(image, 16)
+
+
+def open_html():
+    image, d = canvas(16)
+    d.polygon(box(2.5, 1, 10, 1, 13.5, 4.5, 13.5, 15, 2.5, 15), fill=PAPER, outline=INK, width=SCALE)
+    d.polygon(box(10, 1, 10, 4.5, 13.5, 4.5), fill=AQUA, outline=INK, width=SCALE // 2)
+    w = round(1.3 * SCALE)
+    d.line(box(6.5, 7.5, 4.5, 10, 6.5, 12.5), fill=TEAL, width=w, joint="curve")
+    d.line(box(9.5, 7.5, 11.5, 10, 9.5, 12.5), fill=TEAL, width=w, joint="curve")
+    return finish(image, 16)
+
+
+def select_background():
+    image, d = canvas(16)
+    d.rectangle(box(1, 2.5, 15, 13.5), fill=AQUA, outline=INK, width=SCALE)
+    d.polygon(box(2, 12.5, 6.5, 7, 9.5, 10.5, 11, 9, 14, 12.5), fill=TEAL)
+    d.ellipse(box(10, 4.5, 13, 7.5), fill=GOLD)
+    return finish(image, 16)
+
+
+def logo(lit):
+    """55 x 55: a V of two waves in a ring; the lit variant glows."""
+    image, d = canvas(55)
+    ring = (60, 235, 225, 255) if lit else TEAL
+    if lit:
+        d.ellipse(box(0.5, 0.5, 54.5, 54.5), fill=(255, 250, 200, 150))
+    d.ellipse(box(4, 4, 51, 51), fill=PAPER if lit else (235, 245, 242, 255), outline=INK, width=2 * SCALE)
+    d.ellipse(box(8, 8, 47, 47), outline=ring, width=3 * SCALE)
+    v = GOLD if lit else ACCENT
+    d.line(box(16, 17, 27.5, 40, 39, 17), fill=INK, width=7 * SCALE, joint="curve")
+    d.line(box(16, 17, 27.5, 40, 39, 17), fill=v, width=4 * SCALE, joint="curve")
+    return finish(image, 55)
+
+
+def icon():
+    """48 x 48: concentric rings of the texture in a rounded tile."""
+    image, d = canvas(48)
+    d.rounded_rectangle(box(2, 2, 46, 46), radius=8 * SCALE, fill=(200, 245, 240, 255), outline=INK, width=2 * SCALE)
+    for radius, shade in [(17, TEAL), (13, AQUA), (9, TEAL), (5, AQUA)]:
+        d.ellipse(box(24 - radius, 24 - radius, 24 + radius, 24 + radius), outline=shade, width=3 * SCALE)
+    d.line(box(15, 15, 24, 33, 33, 15), fill=INK, width=5 * SCALE, joint="curve")
+    d.line(box(15, 15, 24, 33, 33, 15), fill=ACCENT, width=3 * SCALE, joint="curve")
+    return finish(image, 48)
+
+
+def main():
+    OUT.mkdir(exist_ok=True)
+    pictures = {
+        "generate.png": two_state(generate()),
+        "save.png": save(),
+        "size.png": size(),
+        "color.png": color(),
+        "smooth.png": smooth(),
+        "tile.png": tile(),
+        "about.png": two_state(about()),
+        "fontcolor.png": font_color(),
+        "openhtml.png": open_html(),
+        "selectbg.png": select_background(),
+        "logo_off.png": logo(lit=False),
+        "logo_on.png": logo(lit=True),
+        "velmora.png": icon(),
+    }
+    for name, picture in pictures.items():
+        picture.save(OUT / name, optimize=True)
+
+
+if __name__ == "__main__":
+    main()
