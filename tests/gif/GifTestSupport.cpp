@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace velmora::test {
 
@@ -157,6 +158,58 @@ DecodedGif DecodeWithGiflib(const Bytes& file)
     decoded.pixels.assign(image.RasterBits,
                           image.RasterBits + static_cast<std::size_t>(decoded.width) * decoded.height);
     return decoded;
+}
+
+namespace {
+
+int WriteToMemory(GifFileType* gif, const GifByteType* bytes, int length)
+{
+    auto* out = static_cast<Bytes*>(gif->UserData);
+    out->insert(out->end(), bytes, bytes + length);
+    return length;
+}
+
+}  // namespace
+
+Bytes EncodeWithGiflib(int width, int height, const Bytes& pixels, const std::vector<PaletteEntry>& palette,
+                       bool interlaced)
+{
+    int size = 2;
+    while (size < static_cast<int>(palette.size()))
+        size *= 2;
+    std::vector<GifColorType> colors(size, GifColorType{0, 0, 0});
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        colors[i] = {palette[i].Red, palette[i].Green, palette[i].Blue};
+
+    // An interlaced image is handed over row by row in the order of the passes.
+    std::vector<int> rows;
+    if (interlaced) {
+        for (auto [start, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
+            for (int y = start; y < height; y += step)
+                rows.push_back(y);
+    } else {
+        for (int y = 0; y < height; ++y)
+            rows.push_back(y);
+    }
+
+    Bytes out;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&out, WriteToMemory, &error);
+    if (!gif)
+        throw std::runtime_error(std::string("EGifOpen: ") + GifErrorString(error));
+    ColorMapObject* map = GifMakeMapObject(size, colors.data());
+    EGifSetGifVersion(gif, false);
+    bool ok = map && EGifPutScreenDesc(gif, width, height, 8, 0, nullptr) == GIF_OK &&
+              EGifPutImageDesc(gif, 0, 0, width, height, interlaced, map) == GIF_OK;
+    Bytes row(width);
+    for (std::size_t i = 0; ok && i < rows.size(); ++i) {
+        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(rows[i]) * width, width, row.begin());
+        ok = EGifPutLine(gif, row.data(), width) == GIF_OK;
+    }
+    GifFreeMapObject(map);
+    if (EGifCloseFile(gif, &error) != GIF_OK || !ok)
+        throw std::runtime_error("giflib could not encode the image");
+    return out;
 }
 
 std::vector<Bytes> RowsInFileOrder(const Bytes& file)

@@ -49,6 +49,10 @@ struct DecodedGif {
     Bytes pixels;                     // in display order
 };
 DecodedGif DecodeWithGiflib(const Bytes& file);
+// giflib's own encoder on the same pixels: one image at 0,0 with a local table
+// of `colors` entries filled to a power of two, no global table.
+Bytes EncodeWithGiflib(int width, int height, const Bytes& pixels, const std::vector<PaletteEntry>& palette,
+                       bool interlaced);
 // The rows of the first image in the order the file holds them.
 std::vector<Bytes> RowsInFileOrder(const Bytes& file);
 

@@ -131,4 +131,18 @@ TEST(Import, GeneratedTextureRoundTripsThroughGiflib)
             << "row " << y;
 }
 
+TEST(Import, GeneratedTextureFileEqualsGiflibsWholly)
+{
+    TextureBitmap texture(257, 131);
+    texture.SetPalette(MakeTintPalette(0x004080C0));
+    GenerateTexture(texture, false, 0.62f, 0.18f, ContrastOf(35));
+    TGIFImage image;
+    image.Assign(texture);
+    Bytes pixels;
+    for (int y = 0; y < texture.Height(); ++y)
+        pixels.insert(pixels.end(), texture.ScanLine(y), texture.ScanLine(y) + texture.Width());
+    const std::vector<PaletteEntry> palette(texture.Palette().begin(), texture.Palette().end());
+    EXPECT_EQ(SaveToBytes(image), EncodeWithGiflib(texture.Width(), texture.Height(), pixels, palette, false));
+}
+
 }  // namespace

@@ -142,6 +142,23 @@ TEST_P(RoundTrip, GiflibDecodesEveryIndexAndEntry)
     EXPECT_GE(stream.blockLengths.back(), 1);
 }
 
+// giflib's encoder builds the same strings, so everything after the screen
+// descriptor agrees byte for byte; the screen flags differ where giflib puts
+// size field 7 for a file without a global table.
+TEST_P(RoundTrip, GiflibEncoderWritesTheSameImage)
+{
+    const RoundTripCase& c = GetParam();
+    const Bytes pixels = MakePixels(c);
+    TGIFImage image;
+    AddSubImage(image, c.width, c.height, pixels, c.colors, c.interlaced);
+    const Bytes ours = SaveToBytes(image);
+    const Bytes theirs = EncodeWithGiflib(c.width, c.height, pixels, DistinctPalette(c.colors), c.interlaced);
+    ASSERT_EQ(ours.size(), theirs.size());
+    EXPECT_TRUE(std::equal(ours.begin(), ours.begin() + 10, theirs.begin()));
+    const auto mismatch = std::mismatch(ours.begin() + 13, ours.end(), theirs.begin() + 13);
+    EXPECT_TRUE(mismatch.first == ours.end()) << "first differing byte at " << (mismatch.first - ours.begin());
+}
+
 INSTANTIATE_TEST_SUITE_P(Images, RoundTrip, testing::ValuesIn(MakeCases()),
                          [](const testing::TestParamInfo<RoundTripCase>& info) {
                              const RoundTripCase& c = info.param;
