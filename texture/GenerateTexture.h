@@ -16,8 +16,8 @@ using TextureField = std::vector<float>;
 TextureField MakeTextureField(int width, int height, bool Smooth, float WaveGain, float RingFreq);
 
 // Maps the field onto indices at the top of the palette: the least value gives
-// 255, the greatest 255 * (1 - Contrast). Leaves the mapped values in the field.
-void MapFieldToIndices(TextureField& field, TextureBitmap& bitmap, float Contrast);
+// 255, the greatest 255 * (1 - Contrast).
+void MapFieldToIndices(const TextureField& field, TextureBitmap& bitmap, float Contrast);
 
 // The contrast of a slider position: single(position * 0.01), 0.01 in extended precision.
 float ContrastOf(int position);

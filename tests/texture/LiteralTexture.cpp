@@ -1,10 +1,12 @@
-#include "GenerateTexture.h"
+#include "LiteralTexture.h"
 
 #include <cmath>
 #include <vector>
 
-namespace velmora {
+namespace velmora::literal {
 namespace {
+
+// The oracle: every pixel evaluated literally, one thread, glibc's extended sine.
 
 // The runtime's sine: a double argument, the result kept in extended precision.
 long double Sine(double argument) { return std::sin(static_cast<long double>(argument)); }
@@ -81,6 +83,4 @@ void GenerateTexture(TextureBitmap& bitmap, bool Smooth, float WaveGain, float R
     MapFieldToIndices(field, bitmap, Contrast);
 }
 
-float ContrastOf(int position) { return static_cast<float>(position * 0.01L); }
-
-}  // namespace velmora
+}  // namespace velmora::literal

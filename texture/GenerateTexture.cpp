@@ -1,0 +1,129 @@
+#include "GenerateTexture.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "TextureField.h"
+
+namespace velmora {
+namespace {
+
+// Small textures are done before another thread would have started.
+int ThreadCount(std::size_t pixels)
+{
+    constexpr std::size_t SmallTexture = 1 << 18;
+    return pixels < SmallTexture ? 1 : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+}
+
+// Runs work(thread) on every thread, the calling one included.
+template <typename Work>
+void OnAllThreads(int threads, Work work)
+{
+    std::vector<std::jthread> helpers;
+    for (int t = 1; t < threads; ++t)
+        helpers.emplace_back(work, t);
+    work(0);
+}
+
+// The field rows are made in mirrored pairs, top pair first, by whichever
+// thread is free; the smoothing, which must run in row order on one thread,
+// follows them down and lends a hand whenever it would have to wait.
+class FieldRows {
+public:
+    FieldRows(TextureField& field, const FieldGeometry& geometry)
+        : field_(field), geometry_(geometry), done_(static_cast<std::size_t>(geometry.PairCount()))
+    {
+    }
+
+    // Makes one pair that nobody has taken yet; false when none is left.
+    bool MakeNextPair()
+    {
+        const int pair = next_.fetch_add(1);
+        if (pair >= geometry_.PairCount())
+            return false;
+        MakeFieldPair(field_.data(), geometry_, pair);
+        done_[pair].store(true, std::memory_order_release);
+        return true;
+    }
+
+    void MakeAll()
+    {
+        while (MakeNextPair()) {
+        }
+    }
+
+    // Waits, working meanwhile, until the field row exists.
+    void Await(int row)
+    {
+        const int pair = std::min(row, geometry_.Height - 1 - row);
+        while (!done_[pair].load(std::memory_order_acquire))
+            if (!MakeNextPair())
+                std::this_thread::yield();
+    }
+
+private:
+    TextureField& field_;
+    const FieldGeometry& geometry_;
+    std::atomic<int> next_{0};
+    std::vector<std::atomic<bool>> done_;
+};
+
+void SmoothInRowOrder(TextureField& field, int W, int H, FieldRows& rows)
+{
+    rows.Await(H - 1);
+    rows.Await(0);
+    for (int i = 0; i < H; ++i) {
+        rows.Await(std::min(i + 1, H - 1));
+        SmoothRow(field.data(), W, H, i);
+    }
+}
+
+}  // namespace
+
+TextureField MakeTextureField(int width, int height, bool Smooth, float WaveGain, float RingFreq)
+{
+    TextureField field(static_cast<std::size_t>(width) * height);
+    const FieldGeometry geometry(width, height, WaveGain, RingFreq);
+    FieldRows rows(field, geometry);
+    OnAllThreads(ThreadCount(field.size()), [&](int thread) {
+        if (thread == 0 && Smooth)
+            SmoothInRowOrder(field, width, height, rows);
+        else
+            rows.MakeAll();
+    });
+    return field;
+}
+
+void MapFieldToIndices(const TextureField& field, TextureBitmap& bitmap, float Contrast)
+{
+    const int W = bitmap.Width(), H = bitmap.Height();
+    const int threads = ThreadCount(field.size());
+    std::vector<std::pair<float, float>> extremes(threads, {field[0], field[0]});
+    OnAllThreads(threads, [&](int thread) {
+        const std::size_t begin = field.size() * thread / threads, end = field.size() * (thread + 1) / threads;
+        const auto [least, greatest] = std::minmax_element(field.begin() + begin, field.begin() + end);
+        if (begin < end)
+            extremes[thread] = {*least, *greatest};
+    });
+    float least = field[0], greatest = field[0];
+    for (const auto& [low, high] : extremes)
+        least = std::min(least, low), greatest = std::max(greatest, high);
+    const IndexMap map(least, greatest, Contrast);
+    OnAllThreads(threads, [&](int thread) {
+        for (int i = thread; i < H; i += threads)
+            map.MapRow(&field[static_cast<std::size_t>(i) * W], bitmap.ScanLine(i), W);
+    });
+}
+
+void GenerateTexture(TextureBitmap& bitmap, bool Smooth, float WaveGain, float RingFreq, float Contrast)
+{
+    if (bitmap.Empty())
+        return;
+    TextureField field = MakeTextureField(bitmap.Width(), bitmap.Height(), Smooth, WaveGain, RingFreq);
+    MapFieldToIndices(field, bitmap, Contrast);
+}
+
+float ContrastOf(int position) { return static_cast<float>(position * 0.01L); }
+
+}  // namespace velmora

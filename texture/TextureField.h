@@ -1,0 +1,42 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+namespace velmora {
+
+// What every field value depends on besides its position.
+struct FieldGeometry {
+    FieldGeometry(int width, int height, float waveGain, float ringFreq);
+    int PairCount() const { return (Height + 1) / 2; }
+
+    int Width, Height;
+    float WaveGain, RingFreq;
+    double InverseScale;  // 1 / ((H + 1)^2 (W + 1)^2)
+};
+
+// Field rows `pair` and H - 1 - pair. The inner sine depends only on the
+// squared distance from the centre, and the tent product only on the mirrored
+// factors, so one value serves all four mirrored pixels; wherever rounding
+// could tell them apart, each pixel is evaluated on its own.
+void MakeFieldPair(float* field, const FieldGeometry& geometry, int pair);
+
+// Row i of the 3x3 box filter that wraps around the edges, in place: the
+// neighbours before (i, j) in row order already hold their smoothed values.
+void SmoothRow(float* field, int width, int height, int row);
+
+// The palette index of each field value: the least value maps to 255, the
+// greatest to 255 * (1 - contrast), truncated.
+class IndexMap {
+public:
+    IndexMap(float least, float greatest, float contrast);
+    void MapRow(const float* values, std::uint8_t* indices, int count) const;
+    std::uint8_t IndexOf(float value) const;
+
+private:
+    float least_, greatest_, contrast_;
+    bool monotone_;
+    // The greatest field value that still maps to index k or above.
+    std::array<float, 256> threshold_{};
+};
+
+}  // namespace velmora
