@@ -27,7 +27,8 @@ public:
 
     // Replaces the content by one image of the bitmap at 0,0.
     void Assign(const TextureBitmap& bitmap);
-    // No images, a 0 x 0 screen, an empty global table; background index, aspect ratio and settings stay.
+    // No images, a 0 x 0 screen, an empty global table; the background index,
+    // the aspect ratio and the warning handler stay.
     void Clear();
     // Appends a sub-image owned by this image; returns its index.
     int Add(std::unique_ptr<TGIFSubImage> item);

@@ -34,10 +34,10 @@ std::uint16_t TGIFSubImage::GetBounds(int index) const
 
 void TGIFSubImage::SetBounds(int index, std::uint16_t value)
 {
-    std::uint16_t bounds[4] = {descriptor_.ImageLeft, descriptor_.ImageTop, descriptor_.ImageWidth,
-                               descriptor_.ImageHeight};
     if (index < BoundsLeft || index > BoundsHeight)
         return;
+    std::uint16_t bounds[4] = {descriptor_.ImageLeft, descriptor_.ImageTop, descriptor_.ImageWidth,
+                               descriptor_.ImageHeight};
     bounds[index - 1] = value;
     DoSetBounds(bounds[0], bounds[1], bounds[2], bounds[3]);
 }
