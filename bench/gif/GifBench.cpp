@@ -86,7 +86,7 @@ void BM_GiflibSave(benchmark::State& state)
     // giflib masks the rows it is given in place, so it gets a copy.
     std::vector<GifPixelType> pixels(std::size_t{Side} * Side);
     for (int y = 0; y < Side; ++y)
-        std::memcpy(pixels.data() + std::size_t{y} * Side, texture.ScanLine(y), Side);
+        std::memcpy(pixels.data() + static_cast<std::size_t>(y) * Side, texture.ScanLine(y), Side);
     GifColorType colors[256];
     for (int i = 0; i < 256; ++i)
         colors[i] = {texture.Palette()[i].Red, texture.Palette()[i].Green, texture.Palette()[i].Blue};
@@ -103,7 +103,7 @@ void BM_GiflibSave(benchmark::State& state)
             ok = EGifPutScreenDesc(gif, Side, Side, 8, 0, nullptr) == GIF_OK &&
                  EGifPutImageDesc(gif, 0, 0, Side, Side, false, map) == GIF_OK;
             for (int y = 0; ok && y < Side; ++y)
-                ok = EGifPutLine(gif, pixels.data() + std::size_t{y} * Side, Side) == GIF_OK;
+                ok = EGifPutLine(gif, pixels.data() + static_cast<std::size_t>(y) * Side, Side) == GIF_OK;
         }
         GifFreeMapObject(map);
         if (!gif || EGifCloseFile(gif, &error) != GIF_OK || !ok) {
