@@ -53,13 +53,17 @@ public:
         }
     }
 
-    // Waits, working meanwhile, until the field row exists.
+    // Waits, working meanwhile, until the field row is complete: every pair
+    // up to its own is done. Called by one thread only.
     void Await(int row)
     {
         const int pair = std::min(row, geometry_.Height - 1 - row);
-        while (!done_[pair].load(std::memory_order_acquire))
-            if (!MakeNextPair())
+        while (complete_ <= pair) {
+            if (done_[complete_].load(std::memory_order_acquire))
+                ++complete_;
+            else if (!MakeNextPair())
                 std::this_thread::yield();
+        }
     }
 
 private:
@@ -67,6 +71,7 @@ private:
     const FieldGeometry& geometry_;
     std::atomic<int> next_{0};
     std::vector<std::atomic<bool>> done_;
+    int complete_ = 0;  // pairs known done from the first on
 };
 
 void SmoothInRowOrder(TextureField& field, int W, int H, FieldRows& rows)

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "ExtendedSine.h"
 
@@ -76,21 +77,26 @@ FieldGeometry::FieldGeometry(int width, int height, float waveGain, float ringFr
 void MakeFieldPair(float* field, const FieldGeometry& g, int pair)
 {
     const int W = g.Width, H = g.Height, mirror = H - 1 - pair;
-    float* top = field + static_cast<std::size_t>(pair) * W;
-    float* bottom = field + static_cast<std::size_t>(mirror) * W;
     // Beyond this size the squared distances are no longer exact in double.
-    const bool shareable = W <= 16384 && H <= 16384;
+    const bool shareable = W <= 10000 && H <= 10000;
+    // A square is also symmetric about its diagonals: column j of this pair
+    // is row j of the transposed one, so the pair starts at its diagonal.
+    const bool square = W == H;
     const double y = (pair + 1) - (H + 1) * 0.5;
-    for (int j = 0; j < (W + 1) / 2; ++j) {
+    const auto at = [&](int i, int j) -> float& { return field[static_cast<std::size_t>(i) * W + j]; };
+    for (int j = square ? pair : 0; j < (W + 1) / 2; ++j) {
         const int right = W - 1 - j;
         float value;
         if (shareable && SharedFieldValue(g, pair, j, y, value)) {
-            top[j] = top[right] = bottom[j] = bottom[right] = value;
-        } else {
-            top[j] = LiteralFieldValue(g, pair, j);
-            top[right] = LiteralFieldValue(g, pair, right);
-            bottom[j] = LiteralFieldValue(g, mirror, j);
-            bottom[right] = LiteralFieldValue(g, mirror, right);
+            at(pair, j) = at(pair, right) = at(mirror, j) = at(mirror, right) = value;
+            if (square)
+                at(j, pair) = at(right, pair) = at(j, mirror) = at(right, mirror) = value;
+            continue;
+        }
+        for (const auto& [i, k] : {std::pair{pair, j}, {pair, right}, {mirror, j}, {mirror, right}}) {
+            at(i, k) = LiteralFieldValue(g, i, k);
+            if (square)
+                at(k, i) = LiteralFieldValue(g, k, i);
         }
     }
 }
@@ -153,6 +159,7 @@ IndexMap::IndexMap(float least, float greatest, float contrast)
         }
         threshold_[k] = fromKey(static_cast<std::int32_t>(low));
     }
+    threshold_[256] = -std::numeric_limits<float>::infinity();
 }
 
 std::uint8_t IndexMap::IndexOf(float value) const
@@ -176,13 +183,11 @@ void IndexMap::MapRow(const float* values, std::uint8_t* indices, int count) con
     const double scale = range > 0 ? 255.0 * contrast_ / range : 0.0;
     for (int j = 0; j < count; ++j) {
         const float v = values[j];
-        // A close guess, then settled against the exact thresholds.
-        int k = std::clamp(static_cast<int>(255.0 - (v - static_cast<double>(least_)) * scale), 0, 255);
-        while (k < 255 && v <= threshold_[k + 1])
-            ++k;
-        while (v > threshold_[k])
-            --k;
-        indices[j] = static_cast<std::uint8_t>(k);
+        // A guess in double lands within one of the index, since the float
+        // rounding of the weight moves 255 times it by far less than 1; the
+        // two thresholds beside the guess settle it.
+        const int guess = std::clamp(static_cast<int>(255.0 - (v - static_cast<double>(least_)) * scale), 0, 255);
+        indices[j] = static_cast<std::uint8_t>(guess - 1 + (v <= threshold_[guess]) + (v <= threshold_[guess + 1]));
     }
 }
 

@@ -16,8 +16,11 @@ struct FieldGeometry {
 
 // Field rows `pair` and H - 1 - pair. The inner sine depends only on the
 // squared distance from the centre, and the tent product only on the mirrored
-// factors, so one value serves all four mirrored pixels; wherever rounding
-// could tell them apart, each pixel is evaluated on its own.
+// factors, so one value serves all four mirrored pixels, and on a square the
+// four transposed ones as well; wherever rounding could tell them apart, each
+// pixel is evaluated on its own. On a square a pair also fills columns `pair`
+// and W - 1 - pair of the later pairs' rows, so rows `pair` and H - 1 - pair
+// are complete once every pair up to this one is done.
 void MakeFieldPair(float* field, const FieldGeometry& geometry, int pair);
 
 // Row i of the 3x3 box filter that wraps around the edges, in place: the
@@ -35,8 +38,8 @@ public:
 private:
     float least_, greatest_, contrast_;
     bool monotone_;
-    // The greatest field value that still maps to index k or above.
-    std::array<float, 256> threshold_{};
+    // The greatest field value that still maps to index k or above; none for 256.
+    std::array<float, 257> threshold_{};
 };
 
 }  // namespace velmora
