@@ -45,15 +45,18 @@ void WriteHeaders(const TextureBitmap& texture, int bitCount, std::size_t stride
 
 }  // namespace
 
-void WriteBmp8(const TextureBitmap& texture, TStream& stream)
+void WriteBmp8(const TextureBitmap& texture, TStream& stream, Progress* progress)
 {
     const std::size_t stride = texture.Stride();
     WriteHeaders(texture, 8, stride, stream);
-    for (int row = texture.Height() - 1; row >= 0; --row)
+    for (int row = texture.Height() - 1; row >= 0; --row) {
         stream.WriteBuffer(texture.ScanLine(row), stride);
+        if (progress)
+            progress->Advance();
+    }
 }
 
-void WriteBmp24(const TextureBitmap& texture, TStream& stream)
+void WriteBmp24(const TextureBitmap& texture, TStream& stream, Progress* progress)
 {
     const std::size_t stride = (texture.Width() * std::size_t{3} + 3) & ~std::size_t{3};
     WriteHeaders(texture, 24, stride, stream);
@@ -66,6 +69,8 @@ void WriteBmp24(const TextureBitmap& texture, TStream& stream)
             line[3 * x] = e.Blue, line[3 * x + 1] = e.Green, line[3 * x + 2] = e.Red;
         }
         stream.WriteBuffer(line.data(), stride);
+        if (progress)
+            progress->Advance();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "texture/Progress.h"
 #include "texture/Stream.h"
 #include "texture/TextureBitmap.h"
 
@@ -9,7 +10,8 @@ namespace velmora {
 // Windows BMP with the 40-byte info header, rows bottom first, each padded to
 // whole 32-bit words. Both forms carry the 256-entry palette as colour table,
 // so the pixels start at byte 1078 in both.
-void WriteBmp8(const TextureBitmap& texture, TStream& stream);
-void WriteBmp24(const TextureBitmap& texture, TStream& stream);
+// Both report their rows to `progress` when given one.
+void WriteBmp8(const TextureBitmap& texture, TStream& stream, Progress* progress = nullptr);
+void WriteBmp24(const TextureBitmap& texture, TStream& stream, Progress* progress = nullptr);
 
 }  // namespace velmora

@@ -72,7 +72,7 @@ void TermDestination(j_compress_ptr cinfo)
 }
 
 // Kept free of objects with destructors: a failure jumps back into it.
-void Compress(JpegSession& session, const TextureBitmap& texture, JSAMPROW row)
+void Compress(JpegSession& session, const TextureBitmap& texture, JSAMPROW row, Progress* progress)
 {
     jpeg_compress_struct& cinfo = session.cinfo;
     if (setjmp(session.failed)) {
@@ -97,6 +97,8 @@ void Compress(JpegSession& session, const TextureBitmap& texture, JSAMPROW row)
             row[3 * x] = e.Red, row[3 * x + 1] = e.Green, row[3 * x + 2] = e.Blue;
         }
         jpeg_write_scanlines(&cinfo, &row, 1);
+        if (progress)
+            progress->Advance();
     }
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
@@ -104,7 +106,7 @@ void Compress(JpegSession& session, const TextureBitmap& texture, JSAMPROW row)
 
 }  // namespace
 
-void WriteJpeg(const TextureBitmap& texture, TStream& stream)
+void WriteJpeg(const TextureBitmap& texture, TStream& stream, Progress* progress)
 {
     JpegSession session;
     session.stream = &stream;
@@ -114,7 +116,7 @@ void WriteJpeg(const TextureBitmap& texture, TStream& stream)
     session.destination.empty_output_buffer = EmptyBuffer;
     session.destination.term_destination = TermDestination;
     std::vector<JSAMPLE> row(static_cast<std::size_t>(texture.Width()) * 3);
-    Compress(session, texture, row.data());
+    Compress(session, texture, row.data(), progress);
     if (session.pending)
         std::rethrow_exception(session.pending);
 }

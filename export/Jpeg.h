@@ -1,10 +1,12 @@
 #pragma once
+#include "texture/Progress.h"
 #include "texture/Stream.h"
 #include "texture/TextureBitmap.h"
 
 namespace velmora {
 
 // A baseline JFIF at quality 100 of the texture's colours, rows top first.
-void WriteJpeg(const TextureBitmap& texture, TStream& stream);
+// Reports its rows to `progress` when given one.
+void WriteJpeg(const TextureBitmap& texture, TStream& stream, Progress* progress = nullptr);
 
 }  // namespace velmora

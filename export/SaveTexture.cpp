@@ -6,13 +6,15 @@
 
 namespace velmora {
 
-void SaveTexture(const TextureBitmap& texture, TextureFormat format, const std::string& name)
+void SaveTexture(const TextureBitmap& texture, TextureFormat format, const std::string& name, Progress* progress)
 {
     TFileStream file(name);
+    if (progress && format != TextureFormat::Gif)
+        progress->AddToTotal(texture.Height());
     switch (format) {
-    case TextureFormat::Bmp24: WriteBmp24(texture, file); break;
-    case TextureFormat::Bmp8: WriteBmp8(texture, file); break;
-    case TextureFormat::Jpeg: WriteJpeg(texture, file); break;
+    case TextureFormat::Bmp24: WriteBmp24(texture, file, progress); break;
+    case TextureFormat::Bmp8: WriteBmp8(texture, file, progress); break;
+    case TextureFormat::Jpeg: WriteJpeg(texture, file, progress); break;
     case TextureFormat::Gif: {
         TGIFImage gif;
         gif.Assign(texture);

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "texture/Progress.h"
 #include "texture/TextureBitmap.h"
 
 namespace velmora {
@@ -9,6 +10,8 @@ enum class TextureFormat { Bmp24, Bmp8, Jpeg, Gif };
 
 // Writes the texture to the named file in the given form. The file is replaced
 // only when it has been written whole; on any failure the earlier file stays.
-void SaveTexture(const TextureBitmap& texture, TextureFormat format, const std::string& name);
+// Reports rows to `progress` where the format allows; a GIF reports nothing.
+void SaveTexture(const TextureBitmap& texture, TextureFormat format, const std::string& name,
+                 Progress* progress = nullptr);
 
 }  // namespace velmora

@@ -31,8 +31,8 @@ void OnAllThreads(int threads, Work work)
 // follows them down and lends a hand whenever it would have to wait.
 class FieldRows {
 public:
-    FieldRows(TextureField& field, const FieldGeometry& geometry)
-        : field_(field), geometry_(geometry), done_(static_cast<std::size_t>(geometry.PairCount()))
+    FieldRows(TextureField& field, const FieldGeometry& geometry, Progress* progress)
+        : field_(field), geometry_(geometry), progress_(progress), done_(static_cast<std::size_t>(geometry.PairCount()))
     {
     }
 
@@ -44,6 +44,8 @@ public:
             return false;
         MakeFieldPair(field_.data(), geometry_, pair);
         done_[pair].store(true, std::memory_order_release);
+        if (progress_)
+            progress_->Advance(pair == geometry_.Height - 1 - pair ? 1 : 2);
         return true;
     }
 
@@ -69,38 +71,40 @@ public:
 private:
     TextureField& field_;
     const FieldGeometry& geometry_;
+    Progress* progress_;
     std::atomic<int> next_{0};
     std::vector<std::atomic<bool>> done_;
     int complete_ = 0;  // pairs known done from the first on
 };
 
-void SmoothInRowOrder(TextureField& field, int W, int H, FieldRows& rows)
+void SmoothInRowOrder(TextureField& field, int W, int H, FieldRows& rows, Progress* progress)
 {
     rows.Await(H - 1);
     rows.Await(0);
     for (int i = 0; i < H; ++i) {
         rows.Await(std::min(i + 1, H - 1));
         SmoothRow(field.data(), W, H, i);
+        if (progress)
+            progress->Advance();
     }
 }
 
-}  // namespace
-
-TextureField MakeTextureField(int width, int height, bool Smooth, float WaveGain, float RingFreq)
+// Progress counts rows: each is made, smoothed when asked, and mapped.
+TextureField MakeField(int width, int height, bool Smooth, float WaveGain, float RingFreq, Progress* progress)
 {
     TextureField field(static_cast<std::size_t>(width) * height);
     const FieldGeometry geometry(width, height, WaveGain, RingFreq);
-    FieldRows rows(field, geometry);
+    FieldRows rows(field, geometry, progress);
     OnAllThreads(ThreadCount(field.size()), [&](int thread) {
         if (thread == 0 && Smooth)
-            SmoothInRowOrder(field, width, height, rows);
+            SmoothInRowOrder(field, width, height, rows, progress);
         else
             rows.MakeAll();
     });
     return field;
 }
 
-void MapFieldToIndices(const TextureField& field, TextureBitmap& bitmap, float Contrast)
+void MapField(const TextureField& field, TextureBitmap& bitmap, float Contrast, Progress* progress)
 {
     const int W = bitmap.Width(), H = bitmap.Height();
     const int threads = ThreadCount(field.size());
@@ -116,17 +120,36 @@ void MapFieldToIndices(const TextureField& field, TextureBitmap& bitmap, float C
         least = std::min(least, low), greatest = std::max(greatest, high);
     const IndexMap map(least, greatest, Contrast);
     OnAllThreads(threads, [&](int thread) {
-        for (int i = thread; i < H; i += threads)
+        for (int i = thread; i < H; i += threads) {
             map.MapRow(&field[static_cast<std::size_t>(i) * W], bitmap.ScanLine(i), W);
+            if (progress)
+                progress->Advance();
+        }
     });
 }
 
-void GenerateTexture(TextureBitmap& bitmap, bool Smooth, float WaveGain, float RingFreq, float Contrast)
+}  // namespace
+
+TextureField MakeTextureField(int width, int height, bool Smooth, float WaveGain, float RingFreq)
+{
+    return MakeField(width, height, Smooth, WaveGain, RingFreq, nullptr);
+}
+
+void MapFieldToIndices(const TextureField& field, TextureBitmap& bitmap, float Contrast)
+{
+    MapField(field, bitmap, Contrast, nullptr);
+}
+
+void GenerateTexture(TextureBitmap& bitmap, bool Smooth, float WaveGain, float RingFreq, float Contrast,
+                     Progress* progress)
 {
     if (bitmap.Empty())
         return;
-    TextureField field = MakeTextureField(bitmap.Width(), bitmap.Height(), Smooth, WaveGain, RingFreq);
-    MapFieldToIndices(field, bitmap, Contrast);
+    const int H = bitmap.Height();
+    if (progress)
+        progress->AddToTotal(Smooth ? 3 * H : 2 * H);
+    const TextureField field = MakeField(bitmap.Width(), H, Smooth, WaveGain, RingFreq, progress);
+    MapField(field, bitmap, Contrast, progress);
 }
 
 float ContrastOf(int position) { return static_cast<float>(position * 0.01L); }

@@ -1,13 +1,16 @@
 #pragma once
 #include <vector>
 
+#include "Progress.h"
 #include "TextureBitmap.h"
 
 namespace velmora {
 
 // Fills every pixel of the bitmap with the pattern of the two parameters.
 // The bitmap's size decides the pattern; its size and palette stay as they are.
-void GenerateTexture(TextureBitmap& bitmap, bool Smooth, float WaveGain, float RingFreq, float Contrast);
+// Reports its rows to `progress` when given one.
+void GenerateTexture(TextureBitmap& bitmap, bool Smooth, float WaveGain, float RingFreq, float Contrast,
+                     Progress* progress = nullptr);
 
 // The working field: H rows of W values, row 0 at the top.
 using TextureField = std::vector<float>;

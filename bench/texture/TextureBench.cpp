@@ -11,14 +11,14 @@ using namespace velmora;
 
 namespace {
 
-template <void (*Generate)(TextureBitmap&, bool, float, float, float)>
-void Generator(benchmark::State& state)
+template <typename Generate>
+void Generator(benchmark::State& state, Generate generate)
 {
     const int size = static_cast<int>(state.range(0));
     const bool smooth = state.range(1) != 0;
     TextureBitmap texture(size, size);
     for (auto _ : state)
-        Generate(texture, smooth, 0.964537501f, 0.322214425f, ContrastOf(20));
+        generate(texture, smooth, 0.964537501f, 0.322214425f, ContrastOf(20));
     state.SetItemsProcessed(state.iterations() * size * size);
 }
 
@@ -31,9 +31,14 @@ void Sizes(benchmark::internal::Benchmark* b, bool big)
     b->ArgNames({"size", "smooth"})->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
-BENCHMARK(Generator<GenerateTexture>)->Name("Program")->Apply([](auto* b) { Sizes(b, true); });
-BENCHMARK(Generator<literal::GenerateTexture>)->Name("Oracle")->Apply([](auto* b) { Sizes(b, true); })->Iterations(1);
-BENCHMARK(Generator<GenerateTexture>)->Name("Program/10000")->Args({10000, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+const auto Program = [](TextureBitmap& t, bool smooth, float a, float b, float c) { GenerateTexture(t, smooth, a, b, c); };
+const auto Oracle = [](TextureBitmap& t, bool smooth, float a, float b, float c) {
+    literal::GenerateTexture(t, smooth, a, b, c);
+};
+
+BENCHMARK_CAPTURE(Generator, Program, Program)->Apply([](auto* b) { Sizes(b, true); });
+BENCHMARK_CAPTURE(Generator, Oracle, Oracle)->Apply([](auto* b) { Sizes(b, true); })->Iterations(1);
+BENCHMARK_CAPTURE(Generator, Program, Program)->Args({10000, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 // Counts the bytes and throws them away, so only the encoding is measured.
 class NullStream : public TStream {
@@ -71,9 +76,9 @@ void Writer(benchmark::State& state, Write write)
     state.counters["file_bytes"] = static_cast<double>(bytes);
 }
 
-BENCHMARK_CAPTURE(Writer, Bmp8, WriteBmp8)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Writer, Bmp24, WriteBmp24)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Writer, Jpeg, WriteJpeg)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Writer, Bmp8, [](const TextureBitmap& t, TStream& out) { WriteBmp8(t, out); })->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Writer, Bmp24, [](const TextureBitmap& t, TStream& out) { WriteBmp24(t, out); })->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Writer, Jpeg, [](const TextureBitmap& t, TStream& out) { WriteJpeg(t, out); })->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Writer, Gif, [](const TextureBitmap& t, TStream& out) {
     TGIFImage gif;
     gif.Assign(t);

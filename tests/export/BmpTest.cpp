@@ -25,10 +25,10 @@ TextureBitmap SampleTexture(int w, int h)
     return t;
 }
 
-std::vector<std::uint8_t> Written(const TextureBitmap& t, void (*writer)(const TextureBitmap&, TStream&))
+std::vector<std::uint8_t> Written(const TextureBitmap& t, void (*writer)(const TextureBitmap&, TStream&, Progress*))
 {
     TMemoryStream stream;
-    writer(t, stream);
+    writer(t, stream, nullptr);
     return stream.Data();
 }
 

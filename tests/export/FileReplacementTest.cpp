@@ -138,6 +138,16 @@ TEST_F(FileReplacement, SuccessReplacesTheFileAndKeepsItsPermissions)
     EXPECT_EQ(Entries(), std::vector<std::string>{"old.bmp"});
 }
 
+TEST_F(FileReplacement, RowFormatsReportProgressAndGifCannotTell)
+{
+    for (TextureFormat format : {TextureFormat::Bmp24, TextureFormat::Bmp8, TextureFormat::Jpeg, TextureFormat::Gif}) {
+        Progress progress;
+        SaveTexture(SampleTexture(), format, old_.string(), &progress);
+        EXPECT_EQ(progress.Total(), format == TextureFormat::Gif ? 0 : 100);
+        EXPECT_EQ(progress.Fraction(), format == TextureFormat::Gif ? 0.0 : 1.0);
+    }
+}
+
 TEST_F(FileReplacement, NewFileTakesTheUsualPermissions)
 {
     const mode_t mask = umask(022);

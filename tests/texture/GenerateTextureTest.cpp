@@ -129,3 +129,19 @@ TEST(GenerateTexture, ResultDependsOnlyOnSizeAndArguments)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GenerateTexture, ProgressCountsEveryRowOfEveryPass)
+{
+    for (bool smooth : {false, true})
+        for (auto [w, h] : {std::pair{640, 481}, {700, 700}}) {  // large enough for two threads
+            Progress progress;
+            TextureBitmap t(w, h);
+            GenerateTexture(t, smooth, 0.4f, 0.2f, ContrastOf(20), &progress);
+            EXPECT_EQ(progress.Total(), (smooth ? 3 : 2) * h);
+            EXPECT_EQ(progress.Fraction(), 1.0);
+        }
+}
+
+}  // namespace
