@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 
 namespace velmora {
 
@@ -10,6 +11,12 @@ void Place(QWidget* control, const char* name, int left, int top, int width, int
 {
     control->setObjectName(QLatin1String(name));
     control->setGeometry(left, top, width, height);
+}
+
+void ResizeOuter(QWidget* window, QSize outer)
+{
+    window->winId();  // makes the platform window, which knows its frame
+    window->resize(outer.shrunkBy(window->windowHandle()->frameMargins()));
 }
 
 TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent)

@@ -11,6 +11,10 @@ namespace velmora {
 // height in pixels of its parent.
 void Place(QWidget* control, const char* name, int left, int top, int width, int height);
 
+// Sizes a window by its outer size, frame included, as far as the platform
+// knows the frame before the window is shown.
+void ResizeOuter(QWidget* window, QSize outer);
+
 // The preview surface: its paint event hands the painter to the form, which
 // draws the whole area itself.
 class TPaintBox : public QWidget {

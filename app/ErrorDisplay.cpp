@@ -17,7 +17,7 @@ QString ErrorBoxText(const QString& message)
 
 void ShowErrorBox(const QString& message)
 {
-    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), ErrorBoxText(message),
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle, ErrorBoxText(message),
                     QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }

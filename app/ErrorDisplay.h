@@ -7,11 +7,14 @@
 
 namespace velmora {
 
+// The application's title, the caption of its error boxes.
+inline const QString ApplicationTitle = QStringLiteral("ZEL");
+
 // The text the error box shows: the message, with a full stop appended when
 // its last character sorts after ".".
 QString ErrorBoxText(const QString& message);
 
-// The program's error box: caption = the application title, error icon, OK.
+// The program's error box: the application title as caption, error icon, OK.
 void ShowErrorBox(const QString& message);
 
 // Runs one event handler. Whatever it throws ends the handler and is shown in

@@ -52,9 +52,9 @@ void TMainForm::FormCreate()
     ProgramRandom().Seed(static_cast<std::uint32_t>(std::time(nullptr)));
     TexWidth = 100;
     TexHeight = 100;
-    resize(550, 400);
+    ResizeOuter(this, QSize(550, 400));
     if (const QScreen* desktop = screen())
-        move(desktop->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+        move(desktop->availableGeometry().center() - QPoint(550 / 2, 400 / 2));
     Texture.SetPalette(MakeTintPalette(ColorDialog1->Color()));
     PageControl1->setCurrentWidget(TabSheet1);
     GenerateBtnClick();

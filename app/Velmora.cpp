@@ -1,4 +1,4 @@
-// The program entry: the application titled "ZEL", its three windows, the loop.
+// The program entry: the application, its three windows, the loop.
 #include <QApplication>
 
 #include "ErrorDisplay.h"
@@ -14,9 +14,8 @@ int main(int argc, char* argv[])
     // told before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication Application(argc, argv);
-    // The title: the error boxes carry it as their caption.
-    QCoreApplication::setApplicationName(QStringLiteral("ZEL"));
-    QApplication::setWindowIcon(ButtonPicture(QStringLiteral("velmora.png")));
+    QCoreApplication::setApplicationName(ApplicationTitle);
+    QApplication::setWindowIcon(QIcon(Picture(QStringLiteral("velmora.png"))));
 
     RunHandler([&] {
         TForms forms;

@@ -1,0 +1,23 @@
+#pragma once
+#include <functional>
+
+#include <QString>
+
+#include "texture/Progress.h"
+
+class QWidget;
+
+namespace velmora {
+
+// Runs work that may take a while on a thread of its own. Meanwhile the window
+// keeps repainting but no input reaches any handler, so events are still
+// handled one at a time; after half a second a progress dialog, modal to the
+// window, shows how far the work has come. Whatever the work throws is
+// thrown again here, on the window's thread.
+void RunLongWork(QWidget* window, const QString& label, const std::function<void(Progress&)>& work);
+
+// Whether RunLongWork is running for this process: the window must not paint
+// what the work is changing, nor close under it.
+bool LongWorkRunning();
+
+}  // namespace velmora

@@ -1,0 +1,92 @@
+// The one guard around every handler and the box it shows.
+#include <new>
+#include <stdexcept>
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "AppTest.h"
+#include "app/ErrorDisplay.h"
+#include "texture/Stream.h"
+
+using namespace velmora;
+using namespace velmora::test;
+
+class ErrorDisplayTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fullStop_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << "Stream write error" << "Stream write error.";
+        QTest::newRow("file name") << "Cannot create file /tmp/a.bmp" << "Cannot create file /tmp/a.bmp.";
+        QTest::newRow("slash sorts after the dot") << "Cannot create file /tmp/" << "Cannot create file /tmp/.";
+        QTest::newRow("full stop already") << "Done." << "Done.";
+        QTest::newRow("exclamation sorts before") << "Oops!" << "Oops!";
+        QTest::newRow("comma sorts before") << "a," << "a,";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void fullStop()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(ErrorBoxText(message), shown);
+    }
+
+    void guardShowsWhatAHandlerThrows_data()
+    {
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("file error") << 0 << "Cannot create file x.bmp.";
+        QTest::newRow("write error") << 1 << "Stream write error.";
+        QTest::newRow("out of memory") << 2 << "Out of memory.";
+    }
+
+    void guardShowsWhatAHandlerThrows()
+    {
+        QFETCH(int, failure);
+        QFETCH(QString, shown);
+        QString caption, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        ModalHandler confirm([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            caption = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            box->button(QMessageBox::Ok)->click();
+        });
+        int reached = 0;
+        RunHandler([&] {
+            reached = 1;
+            switch (failure) {
+            case 0: throw CreateFileError("x.bmp");
+            case 1: throw StreamWriteError();
+            default: throw std::bad_alloc();
+            }
+            reached = 2;
+        });
+        QVERIFY(confirm.Handled);
+        QCOMPARE(caption, QStringLiteral("ZEL"));
+        QCOMPARE(text, shown);
+        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(reached, 1);  // the state the handler reached stays
+    }
+
+    void guardedSlotTakesTheSignalsArguments()
+    {
+        int received = 0;
+        QTimer sender;
+        QObject::connect(&sender, &QTimer::objectNameChanged, &sender,
+                         Guarded([&](const QString& name) { received = name.size(); }));
+        QObject::connect(&sender, &QTimer::objectNameChanged, &sender, Guarded([&] { ++received; }));
+        sender.setObjectName(QStringLiteral("four"));
+        QCOMPARE(received, 5);
+    }
+};
+
+VELMORA_APP_TEST_MAIN(ErrorDisplayTest)
+#include "ErrorDisplayTest.moc"
