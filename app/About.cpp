@@ -47,6 +47,7 @@ QLabel* Caption(QWidget* parent, const char* name, const QRect& place, const QSt
     QPalette white = label->palette();
     white.setColor(QPalette::WindowText, Qt::white);
     label->setPalette(white);
+    FitText(label);
     return label;
 }
 
@@ -94,6 +95,7 @@ void TAboutForm::FormCreate()
     AboutTexture.SetWidth(100);
     AboutTexture.SetPalette(MakeTintPalette(clGreen));
     Label_VERSION->setText(QStringLiteral("Version 1.0"));
+    FitText(Label_VERSION);
 }
 
 void TAboutForm::showEvent(QShowEvent* event)

@@ -13,6 +13,19 @@ void Place(QWidget* control, const char* name, int left, int top, int width, int
     control->setGeometry(left, top, width, height);
 }
 
+void FitText(QLabel* label)
+{
+    const int needed = label->sizeHint().width();
+    if (needed <= label->width())
+        return;
+    QRect place = label->geometry();
+    if (label->alignment() & Qt::AlignRight)
+        place.setLeft(place.right() + 1 - needed);
+    else
+        place.setWidth(needed);
+    label->setGeometry(place);
+}
+
 void ResizeOuter(QWidget* window, QSize outer)
 {
     window->winId();  // makes the platform window, which knows its frame

@@ -11,6 +11,11 @@ namespace velmora {
 // height in pixels of its parent.
 void Place(QWidget* control, const char* name, int left, int top, int width, int height);
 
+// Labels size themselves to their text. The layouts' places fit the layouts'
+// fonts; where the font found here needs more room, the label grows away
+// from the edge its text is aligned to.
+void FitText(QLabel* label);
+
 // Sizes a window by its outer size, frame included, as far as the platform
 // knows the frame before the window is shown.
 void ResizeOuter(QWidget* window, QSize outer);

@@ -21,6 +21,7 @@ QLabel* SizeLabel(QWidget* parent, const char* name, int left, int top, int widt
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(13);
     label->setFont(font);
+    FitText(label);
     return label;
 }
 

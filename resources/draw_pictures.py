@@ -52,9 +52,9 @@ def two_state(picture):
 
 def generate():
     image, d = canvas(16)
-    # A four-pointed spark over a small wave: a new pattern.
-    d.polygon(box(8, 1, 9.6, 6.4, 15, 8, 9.6, 9.6, 8, 15, 6.4, 9.6, 1, 8, 6.4, 6.4), fill=GOLD, outline=INK, width=SCALE)
-    d.ellipse(box(6.5, 6.5, 9.5, 9.5), fill=PAPER)
+    # A four-pointed spark: a new pattern.
+    d.polygon(box(8, 0.5, 10.3, 5.7, 15.5, 8, 10.3, 10.3, 8, 15.5, 5.7, 10.3, 0.5, 8, 5.7, 5.7), fill=GOLD, outline=INK, width=SCALE)
+    d.ellipse(box(6.6, 6.6, 9.4, 9.4), fill=PAPER)
     return finish(image, 16)
 
 

@@ -1,4 +1,6 @@
 // The About box: its texture from the shared generator, its logo and mail link.
+#include <algorithm>
+
 #include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
@@ -42,11 +44,21 @@ private slots:
             {AboutForm->Image1, QRect(0, 0, 100, 100)},         {AboutForm->Image2, QRect(100, 0, 100, 100)},
             {AboutForm->Image3, QRect(0, 100, 100, 100)},       {AboutForm->Image4, QRect(100, 100, 100, 100)},
             {AboutForm->ImageLogoOff, QRect(145, 145, 55, 55)}, {AboutForm->ImageLogoOn, QRect(145, 145, 55, 55)},
-            {AboutForm->Label1, QRect(16, 40, 165, 19)},        {AboutForm->Label_VERSION, QRect(64, 80, 78, 16)},
-            {AboutForm->Label3, QRect(8, 184, 62, 13)},         {AboutForm->Button1, QRect(64, 128, 75, 25)},
+            {AboutForm->Button1, QRect(64, 128, 75, 25)},
         };
         for (const auto& [control, place] : places)
             QCOMPARE(control->geometry(), place);
+        // The labels keep their top-left corner and show their whole text.
+        const QList<QPair<QLabel*, QRect>> labels{
+            {AboutForm->Label1, QRect(16, 40, 165, 19)},
+            {AboutForm->Label_VERSION, QRect(64, 80, 78, 16)},
+            {AboutForm->Label3, QRect(8, 184, 62, 13)},
+        };
+        for (const auto& [label, place] : labels) {
+            QCOMPARE(label->pos(), place.topLeft());
+            QCOMPARE(label->height(), place.height());
+            QVERIFY(label->width() >= std::max(place.width(), label->sizeHint().width()));
+        }
         QCOMPARE(AboutForm->Label1->text(), QStringLiteral("Velmora"));
         QCOMPARE(AboutForm->Label_VERSION->text(), QStringLiteral("Version 1.0"));
         QCOMPARE(AboutForm->Label3->text(), QStringLiteral("April, 2002"));

@@ -1,4 +1,6 @@
 // The size dialog, opened from the Size button and driven by keyboard and mouse.
+#include <algorithm>
+
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -54,12 +56,24 @@ private slots:
         QCOMPARE(SizeForm->size(), QSize(163, 128));
         QCOMPARE(SizeForm->parentWidget(), MainForm);
         const QList<QPair<QWidget*, QRect>> places{
-            {SizeForm->Label1, QRect(23, 16, 50, 16)},  {SizeForm->Label2, QRect(19, 48, 55, 16)},
-            {SizeForm->EditWidth, QRect(80, 16, 66, 22)}, {SizeForm->EditHeight, QRect(80, 48, 66, 22)},
-            {SizeForm->BitBtn1, QRect(16, 88, 43, 25)},   {SizeForm->BitBtn2, QRect(80, 88, 65, 25)},
+            {SizeForm->EditWidth, QRect(80, 16, 66, 22)},
+            {SizeForm->EditHeight, QRect(80, 48, 66, 22)},
+            {SizeForm->BitBtn1, QRect(16, 88, 43, 25)},
+            {SizeForm->BitBtn2, QRect(80, 88, 65, 25)},
         };
         for (const auto& [control, place] : places)
             QCOMPARE(control->geometry(), place);
+        // Right-aligned labels keep their right edge and show their whole text.
+        const QList<QPair<QLabel*, QRect>> labels{
+            {SizeForm->Label1, QRect(23, 16, 50, 16)},
+            {SizeForm->Label2, QRect(19, 48, 55, 16)},
+        };
+        for (const auto& [label, place] : labels) {
+            QCOMPARE(label->geometry().topRight(), place.topRight());
+            QCOMPARE(label->height(), place.height());
+            QVERIFY(label->width() >= std::max(place.width(), label->sizeHint().width()));
+            QVERIFY(label->alignment() & Qt::AlignRight);
+        }
         QCOMPARE(SizeForm->Label1->text(), QStringLiteral("Width   ="));
         QCOMPARE(SizeForm->Label2->text(), QStringLiteral("Height   ="));
         QCOMPARE(SizeForm->BitBtn1->text(), QStringLiteral("OK"));
