@@ -8,8 +8,6 @@ TCSpinEdit::TCSpinEdit(QWidget* parent, int MinValue, int MaxValue, int Incremen
 {
     setRange(MinValue, MaxValue);
     setSingleStep(Increment);
-    // Qt would put back the last good value; this field clamps what was typed.
-    setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
 }
 
 int TCSpinEdit::Value()
@@ -39,6 +37,7 @@ QValidator::State TCSpinEdit::validate(QString& input, int&) const
     return whole && number >= minimum() && number <= maximum() ? QValidator::Acceptable : QValidator::Intermediate;
 }
 
+// Where Qt would put back the last good value, this field clamps what was typed.
 void TCSpinEdit::fixup(QString& input) const
 {
     input = textFromValue(Interpret(input));

@@ -149,6 +149,7 @@ private slots:
         QCOMPARE(MainForm->ContrastBar->maximum(), 50);
         QCOMPARE(MainForm->ContrastBar->pageStep(), 5);
         QCOMPARE(MainForm->ContrastBar->tickPosition(), QSlider::NoTicks);
+        QVERIFY(MainForm->ContrastBar->hasTracking());  // a drag reports every position
         QCOMPARE(MainForm->AboutBtn->focusPolicy() & Qt::TabFocus, 0);
     }
 
@@ -179,7 +180,7 @@ private slots:
         QFETCH(bool, confirm);
         TProgram program;
         const QByteArray pixels = Pixels(MainForm->Texture);
-        const QByteArray file = FileBytes(WorkingTexture());
+        QVERIFY(QFile::remove(WorkingTexture()));  // only a rebuild writes it again
         QColor shownAtStart;
         ModalHandler pick([&](QWidget* modal) {
             auto* dialog = qobject_cast<QColorDialog*>(modal);
@@ -200,7 +201,7 @@ private slots:
         if (confirm)
             QCOMPARE(FileBytes(WorkingTexture()), Bmp8Of(MainForm->Texture));
         else
-            QCOMPARE(FileBytes(WorkingTexture()), file);
+            QVERIFY(!QFile::exists(WorkingTexture()));
 
         // The next showing starts at the tint in force.
         QColor shownNext;
