@@ -1,5 +1,6 @@
 #include "Main.h"
 
+#include <cstdint>
 #include <ctime>
 
 #include <QCloseEvent>
