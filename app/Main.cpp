@@ -15,6 +15,7 @@
 #include "ColorDialog.h"
 #include "Controls.h"
 #include "ErrorDisplay.h"
+#include "LongWork.h"
 #include "PreviewTiles.h"
 #include "Size.h"
 #include "TextureImage.h"
@@ -79,6 +80,11 @@ void TMainForm::resizeEvent(QResizeEvent* event)
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    // Long work is writing into the working folder; the window closes after it.
+    if (LongWorkRunning()) {
+        event->ignore();
+        return;
+    }
     RunHandler([this] { FormClose(); });
     event->accept();
 }
@@ -119,10 +125,18 @@ void TMainForm::RebuildTexture()
 {
     Texture.SetHeight(TexHeight);
     Texture.SetWidth(TexWidth);
-    GenerateTexture(Texture, SmoothBtn->isChecked(), WaveGain, RingFreq, ContrastOf(ContrastBar->value()));
+    const std::size_t pixels = static_cast<std::size_t>(TexWidth) * TexHeight;
+    const bool smooth = SmoothBtn->isChecked();
+    const float contrast = ContrastOf(ContrastBar->value());
+    RunTextureWork(this, "Generating the texture...", pixels, [&](Progress& progress) {
+        GenerateTexture(Texture, smooth, WaveGain, RingFreq, contrast, &progress);
+    });
     // Qt draws only inside a paint event; repaint() runs one now.
     PaintBox1->repaint();
-    SaveTexture(Texture, TextureFormat::Bmp8, QFile::encodeName(TempDir + WorkingTextureName).toStdString());
+    const std::string workingFile = QFile::encodeName(TempDir + WorkingTextureName).toStdString();
+    RunTextureWork(this, "Writing the texture...", pixels, [&](Progress& progress) {
+        SaveTexture(Texture, TextureFormat::Bmp8, workingFile, &progress);
+    });
 }
 
 void TMainForm::ChangeCanvas(QPainter& Canvas)
@@ -134,6 +148,9 @@ void TMainForm::ChangeCanvas(QPainter& Canvas)
 
 void TMainForm::PaintTexture(QPainter& Canvas)
 {
+    // The texture is being rewritten on another thread; it shows when done.
+    if (LongWorkRunning())
+        return;
     const QImage image = TextureImage(Texture);
     for (const QRect& tile : PreviewTiles(PaintBox1->size(), QSize(TexWidth, TexHeight), TileBtn->isChecked()))
         Canvas.drawImage(tile.topLeft(), image);

@@ -1,0 +1,123 @@
+// Long work runs beside the window with a progress dialog; short work shows none.
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QToolButton>
+
+#include "AppTest.h"
+#include "app/LongWork.h"
+#include "texture/GenerateTexture.h"
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+QProgressDialog* VisibleProgressDialog()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QProgressDialog*>(widget); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+// Notes, while the loop runs, the highest value a visible progress dialog showed.
+class DialogWatch {
+public:
+    DialogWatch()
+    {
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            if (QProgressDialog* dialog = VisibleProgressDialog()) {
+                Seen = true;
+                WindowModal = dialog->windowModality() == Qt::WindowModal;
+                HighestValue = std::max(HighestValue, dialog->value());
+            }
+        });
+        poll_.start(20);
+    }
+    bool Seen = false;
+    bool WindowModal = false;
+    int HighestValue = 0;
+
+private:
+    QTimer poll_;
+};
+
+}  // namespace
+
+class LongWorkTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void dialogShowsAfterHalfASecondAndAdvances()
+    {
+        QWidget window;
+        window.show();
+        DialogWatch watch;
+        RunLongWork(&window, "Working...", [](Progress& progress) {
+            progress.AddToTotal(100);
+            for (int step = 0; step < 100; ++step) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                progress.Advance();
+            }
+        });
+        QVERIFY(watch.Seen);
+        QVERIFY(watch.WindowModal);
+        QVERIFY(watch.HighestValue > 500);
+        QVERIFY(!VisibleProgressDialog());
+        QVERIFY(!LongWorkRunning());
+    }
+
+    void quickWorkShowsNothing()
+    {
+        QWidget window;
+        window.show();
+        DialogWatch watch;
+        RunLongWork(&window, "Working...", [](Progress&) { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
+        QTest::qWait(100);
+        QVERIFY(!watch.Seen);
+    }
+
+    void errorsComeBackOnTheWindowsThread()
+    {
+        QWidget window;
+        const auto caller = std::this_thread::get_id();
+        try {
+            RunLongWork(&window, "Working...", [](Progress&) { throw StreamWriteError(); });
+            QFAIL("the error was lost");
+        } catch (const StreamWriteError& error) {
+            QCOMPARE(std::this_thread::get_id(), caller);
+            QCOMPARE(QString(error.what()), QStringLiteral("Stream write error"));
+        }
+        QVERIFY(!LongWorkRunning());
+    }
+
+    void largeRebuildShowsProgressWithTheSameResult()
+    {
+        TProgram program;
+        MainForm->TexWidth = 8000;
+        MainForm->TexHeight = 8000;
+        DialogWatch watch;
+        MainForm->RebuildTexture();
+        QVERIFY(watch.Seen);
+        TextureBitmap expected(8000, 8000);
+        GenerateTexture(expected, true, MainForm->WaveGain, MainForm->RingFreq, ContrastOf(20));
+        QVERIFY(Pixels(MainForm->Texture) == Pixels(expected));
+        QCOMPARE(QFileInfo(MainForm->TempDir + "zel_bg.bmp").size(), 1078 + 8000LL * 8000);
+    }
+
+    void defaultRebuildShowsNothing()
+    {
+        TProgram program;
+        DialogWatch watch;
+        MainForm->GenerateBtn->click();
+        QTest::qWait(50);
+        QVERIFY(!watch.Seen);
+    }
+};
+
+VELMORA_APP_TEST_MAIN(LongWorkTest)
+#include "LongWorkTest.moc"
