@@ -1,29 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "export/Bmp.h"
 #include "export/SaveTexture.h"
+#include "support/TempFolder.h"
 #include "texture/GenerateTexture.h"
 
 using namespace velmora;
+using namespace velmora::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 TextureBitmap SampleTexture()
 {
@@ -51,19 +42,7 @@ private:
 
 class FileReplacement : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "velmora-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        old_ = folder_ / "old.bmp";
-        WriteAll(old_, "the user's earlier picture");
-    }
-    void TearDown() override
-    {
-        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(folder_);
-    }
+    void SetUp() override { WriteAll(old_, "the user's earlier picture"); }
     // Everything in the folder, so a stray temporary file shows.
     std::vector<std::string> Entries() const
     {
@@ -79,7 +58,9 @@ protected:
         EXPECT_EQ(Entries(), std::vector<std::string>{"old.bmp"});
     }
 
-    fs::path folder_, old_;
+    TempFolder temp_;
+    const fs::path& folder_ = temp_.Path();
+    const fs::path old_ = folder_ / "old.bmp";
 };
 
 TEST_F(FileReplacement, WriteFailingPartWayLeavesTheEarlierFile)

@@ -1,23 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
-#include <iconv.h>
-
 #include "html/TestPage.h"
+#include "support/TempFolder.h"
 
 using namespace velmora;
+using namespace velmora::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // The file's lines, split at CR LF, each checked to end with one.
 std::vector<std::string> LinesOf(const std::string& bytes)
@@ -32,20 +22,14 @@ std::vector<std::string> LinesOf(const std::string& bytes)
 
 class TestPageFile : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "velmora-page-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder_); }
     std::vector<std::string> Written(const TestPageTemplate& page)
     {
         const fs::path file = folder_ / "zel.htm";
         page.SaveToFile(file.string());
         return LinesOf(ReadAll(file));
     }
-    fs::path folder_;
+    TempFolder temp_;
+    const fs::path& folder_ = temp_.Path();
 };
 
 TEST(ColorText, RedAndBlueSwappedSixUpperCaseDigits)
