@@ -36,22 +36,26 @@ public:
     {
     }
 
-    // Makes one pair that nobody has taken yet; false when none is left.
-    bool MakeNextPair()
+    // Makes a run of pairs that nobody has taken yet; false when none is left.
+    // Neighbouring pairs of a square write neighbouring columns of the same
+    // rows, so each thread takes a cache line's worth of them at once.
+    bool MakeNextPairs()
     {
-        const int pair = next_.fetch_add(1);
-        if (pair >= geometry_.PairCount())
-            return false;
-        MakeFieldPair(field_.data(), geometry_, pair);
-        done_[pair].store(true, std::memory_order_release);
-        if (progress_)
-            progress_->Advance(pair == geometry_.Height - 1 - pair ? 1 : 2);
-        return true;
+        constexpr int Run = 16;
+        const int first = next_.fetch_add(Run);
+        const int end = std::min(first + Run, geometry_.PairCount());
+        for (int pair = first; pair < end; ++pair) {
+            MakeFieldPair(field_.data(), geometry_, pair);
+            done_[pair].store(true, std::memory_order_release);
+            if (progress_)
+                progress_->Advance(pair == geometry_.Height - 1 - pair ? 1 : 2);
+        }
+        return first < end;
     }
 
     void MakeAll()
     {
-        while (MakeNextPair()) {
+        while (MakeNextPairs()) {
         }
     }
 
@@ -63,7 +67,7 @@ public:
         while (complete_ <= pair) {
             if (done_[complete_].load(std::memory_order_acquire))
                 ++complete_;
-            else if (!MakeNextPair())
+            else if (!MakeNextPairs())
                 std::this_thread::yield();
         }
     }
@@ -111,9 +115,13 @@ void MapField(const TextureField& field, TextureBitmap& bitmap, float Contrast, 
     std::vector<std::pair<float, float>> extremes(threads, {field[0], field[0]});
     OnAllThreads(threads, [&](int thread) {
         const std::size_t begin = field.size() * thread / threads, end = field.size() * (thread + 1) / threads;
-        const auto [least, greatest] = std::minmax_element(field.begin() + begin, field.begin() + end);
-        if (begin < end)
-            extremes[thread] = {*least, *greatest};
+        // Written out so that it vectorises; the values hold no NaN.
+        float low = field[0], high = field[0];
+        for (std::size_t k = begin; k < end; ++k) {
+            low = field[k] < low ? field[k] : low;
+            high = field[k] > high ? field[k] : high;
+        }
+        extremes[thread] = {low, high};
     });
     float least = field[0], greatest = field[0];
     for (const auto& [low, high] : extremes)

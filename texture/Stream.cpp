@@ -60,6 +60,7 @@ TFileStream::TFileStream(const std::string& name) : name_(name), target_(Resolve
     const int fd = CreateSibling(target_, temporary_);
     if (fd < 0)
         throw CreateFileError(name_);
+    replacing_ = exists;
     if (exists)
         fchmod(fd, existing.st_mode & 07777);
     file_ = fdopen(fd, "wb");
@@ -82,7 +83,10 @@ void TFileStream::Close()
 {
     if (!file_)
         throw StreamWriteError();
-    const bool written = std::fflush(file_) == 0 && !std::ferror(file_) && fsync(fileno(file_)) == 0;
+    // An earlier file must not give way to one still in the disk cache; a new
+    // name has nothing to lose, so it need not wait for the disk.
+    const bool written =
+        std::fflush(file_) == 0 && !std::ferror(file_) && (!replacing_ || fsync(fileno(file_)) == 0);
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
     if (!written || !closed) {

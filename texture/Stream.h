@@ -71,6 +71,7 @@ private:
     std::string name_;
     std::string target_;
     std::string temporary_;
+    bool replacing_ = false;
     std::FILE* file_ = nullptr;
 };
 
