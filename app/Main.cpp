@@ -15,6 +15,7 @@
 #include "ColorDialog.h"
 #include "Controls.h"
 #include "ErrorDisplay.h"
+#include "FileDialogs.h"
 #include "LongWork.h"
 #include "PreviewTiles.h"
 #include "Size.h"
@@ -40,6 +41,7 @@ void TMainForm::ConnectHandlers()
 {
     connect(PaintBox1, &TPaintBox::Paint, this, Guarded([this](QPainter& Canvas) { ChangeCanvas(Canvas); }));
     connect(GenerateBtn, &QToolButton::clicked, this, Guarded([this] { GenerateBtnClick(); }));
+    connect(SaveBtn, &QToolButton::clicked, this, Guarded([this] { SaveBtnClick(); }));
     connect(SizeBtn, &QToolButton::clicked, this, Guarded([this] { SizeBtnClick(); }));
     connect(ColorBtn, &QToolButton::clicked, this, Guarded([this] { ColorBtnClick(); }));
     connect(AboutBtn, &QToolButton::clicked, this, Guarded([this] { AboutBtnClick(); }));
@@ -47,6 +49,10 @@ void TMainForm::ConnectHandlers()
     connect(SmoothBtn, &QToolButton::clicked, this, Guarded([this] { UpdateTexture(); }));
     // Drawing happens in the paint event, which runs ChangeCanvas.
     connect(TileBtn, &QToolButton::clicked, PaintBox1, qOverload<>(&QWidget::repaint));
+    connect(ColorFontBtn, &QToolButton::clicked, this, Guarded([this] { ColorFontBtnClick(); }));
+    connect(SeHTMLBtn, &QToolButton::clicked, this, Guarded([this] { SeHTMLBtnClick(); }));
+    connect(SelBGBtn, &QToolButton::clicked, this, Guarded([this] { SelBGBtnClick(); }));
+    connect(PageControl1, &QTabWidget::currentChanged, this, Guarded([this] { PageControl1Change(); }));
 }
 
 void TMainForm::FormCreate()
@@ -58,7 +64,10 @@ void TMainForm::FormCreate()
     if (const QScreen* desktop = screen())
         move(desktop->availableGeometry().center() - QPoint(550 / 2, 400 / 2));
     Texture.SetPalette(MakeTintPalette(ColorDialog1->Color()));
+    SelBG->FilterIndex = 5;  // all supported files
     PageControl1->setCurrentWidget(TabSheet1);
+    // The test page is there before the first texture.
+    Memo1.SaveToFile(QFile::encodeName(TempDir + WorkingPageName).toStdString());
     GenerateBtnClick();
 }
 
@@ -137,6 +146,9 @@ void TMainForm::RebuildTexture()
     RunTextureWork(this, "Writing the texture...", pixels, [&](Progress& progress) {
         SaveTexture(Texture, TextureFormat::Bmp8, workingFile, &progress);
     });
+    // The user's page shows the current texture whenever it is loaded.
+    if (!SelBG->FileName.isEmpty())
+        SaveTextureAs(*SelBG, false);
 }
 
 void TMainForm::ChangeCanvas(QPainter& Canvas)

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "html/TestPage.h"
 #include "texture/TextureBitmap.h"
 
 class QFrame;
@@ -9,12 +10,18 @@ class QPainter;
 class QSlider;
 class QTabWidget;
 class QToolButton;
-class QWebEngineView;
 
 namespace velmora {
 
 class TColorDialog;
+class TOpenDialog;
 class TPaintBox;
+class TSavePictureDialog;
+class TWebBrowser;
+
+// Numbers the names that the Save command proposes: Texture1, Texture2, ...
+// It counts the files that command wrote in this run.
+extern int SaveCounter;
 
 // The main window: the texture, its preview and the three pages. Every
 // handler runs through RunHandler, so an error ends only that handler.
@@ -25,11 +32,14 @@ public:
 
     // The controls, as the layout declares them.
     TColorDialog* ColorDialog1;
+    TSavePictureDialog* SavePictureDialog1;
     QTabWidget* PageControl1;
     QWidget* TabSheet1;
     QWidget* TabSheet2;
-    QWebEngineView* Browser;
+    TWebBrowser* Browser;
     TPaintBox* PaintBox1;
+    TestPageTemplate Memo1;  // the test page's lines
+    TColorDialog* ColorDialog2;
     QSlider* ContrastBar;
     QToolButton* GenerateBtn;
     QToolButton* SaveBtn;
@@ -42,8 +52,10 @@ public:
     QToolButton* TileBtn;
     QToolButton* ColorFontBtn;
     QWidget* TabSheet3;
-    QWebEngineView* TestBrowser;
+    TWebBrowser* TestBrowser;
     QToolButton* SeHTMLBtn;
+    TSavePictureDialog* SelBG;
+    TOpenDialog* SelHTML;
     QToolButton* SelBGBtn;
 
     // The window's data; the size dialog reads and sets the texture size.
@@ -62,11 +74,27 @@ public:
     void UpdateTexture();
     void ChangeCanvas(QPainter& Canvas);
 
-    // The one path by which the texture changes: size, generate, paint, and
-    // write the working copy for the test page.
+    // The one path by which the texture changes: size, generate, paint,
+    // write the working copy for the test page and, while one is chosen, the
+    // background of the user's page.
     void RebuildTexture();
     // Draws the texture on the preview, tiled or centred.
     void PaintTexture(QPainter& Canvas);
+
+    // The Save command.
+    void SaveBtnClick();
+    // Writes the texture under the dialog's confirmed name, fixed up by its
+    // file type, in that type's format. False when the user declined to
+    // overwrite an existing file; errors of writing are thrown.
+    bool SaveTextureAs(TSavePictureDialog& Dialog, bool ConfirmOverwrite);
+
+    // The test page and the user's page.
+    void ColorFontBtnClick();
+    void PageControl1Change();
+    void SeHTMLBtnClick();
+    void SelBGBtnClick();
+    // Loads the user's page again, when one is chosen.
+    void ShowUserPage();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -5,12 +5,13 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 
 #include "ColorDialog.h"
 #include "Controls.h"
+#include "FileDialogs.h"
 #include "Main.h"
 #include "Pictures.h"
+#include "WebBrowser.h"
 
 namespace velmora {
 
@@ -76,6 +77,11 @@ void TMainForm::CreateControls()
     setFont(windowFont);
 
     ColorDialog1 = new TColorDialog(this, "ColorDialog1", clAqua);
+    SavePictureDialog1 = new TSavePictureDialog(
+        this, "SavePictureDialog1",
+        QStringLiteral("BMP 24 bit (*.bmp)|*.bmp|BMP 8 bit (*.bmp)|*.bmp|JPEG  (*.jpg; *.jpeg)|*.jpg; *.jpeg|"
+                       "GIF (*.gif)|*.gif|All Files (*.*)|*.*"));
+    SavePictureDialog1->FilterIndex = 0;  // no entry: the first is offered
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -92,6 +98,8 @@ void TMainForm::CreateControls()
 
     PaintBox1 = new TPaintBox(TabSheet1);
     FillPage(TabSheet1, PaintBox1, "PaintBox1");
+
+    ColorDialog2 = new TColorDialog(this, "ColorDialog2", clBlack);
 
     ContrastBar = new QSlider(Qt::Vertical, TabSheet1);
     Place(ContrastBar, "ContrastBar", 72, 8, 17, 89);
@@ -117,14 +125,20 @@ void TMainForm::CreateControls()
     Panel2 = Panel(TabSheet1, "Panel2", 40, 72);
     TileBtn = SpeedButton(Panel2, "TileBtn", QStringLiteral("Tile"), QStringLiteral("tile.png"));
 
-    Browser = new QWebEngineView(TabSheet2);
+    Browser = new TWebBrowser(TabSheet2);
     FillPage(TabSheet2, Browser, "Browser");
     ColorFontBtn =
         BitmapButton(TabSheet2, "ColorFontBtn", 8, 8, QStringLiteral("Font Color"), QStringLiteral("fontcolor.png"));
 
-    TestBrowser = new QWebEngineView(TabSheet3);
+    TestBrowser = new TWebBrowser(TabSheet3);
     FillPage(TabSheet3, TestBrowser, "TestBrowser");
     SeHTMLBtn = BitmapButton(TabSheet3, "SeHTMLBtn", 8, 8, QStringLiteral("Open HTML"), QStringLiteral("openhtml.png"));
+    SelBG = new TSavePictureDialog(
+        this, "SelBG",
+        QStringLiteral("BMP 24 bit (*.bmp)|*.bmp|BMP 8 bit (*.bmp)|*.bmp|JPEG  (*.jpg; *.jpeg)|*.jpg; *.jpeg|"
+                       "GIF (*.gif)|*.gif|All Supported Files (*.bmp; *.jpg; *.jpeg; *.gif)|*.bmp; *.jpg; *.jpeg; *.gif"));
+    SelHTML = new TOpenDialog(this, "SelHTML",
+                              QStringLiteral("HTML (*.htm; *.html; *.shtml)|*.htm; *.html; *.shtml|All files (*.*)|*.*"));
     SelBGBtn =
         BitmapButton(TabSheet3, "SelBGBtn", 40, 8, QStringLiteral("Select Background"), QStringLiteral("selectbg.png"));
 }

@@ -3,13 +3,21 @@
 // windows over a temporary folder of their own, and a hand on modal dialogs.
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <unistd.h>
 
 #include <QApplication>
 #include <QByteArray>
+#include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -50,6 +58,92 @@ private:
     QTimer poll_;
 };
 
+// Acts on the modal windows that come up one after another, one act each, in
+// order. A modal window beyond the acts is counted and closed, as is every
+// dialog an act leaves open, so no test can hang on one.
+class ModalSequence {
+public:
+    using Act = std::function<void(QWidget*)>;
+    explicit ModalSequence(std::vector<Act> acts = {}) : acts_(std::move(acts))
+    {
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == current_)  // none, or the one an act is busy with
+                return;
+            current_ = modal;
+            const std::size_t act = Met++;
+            if (act < acts_.size())
+                acts_[act](modal);
+            if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && dialog->isVisible())
+                dialog->reject();
+            current_ = nullptr;
+        });
+        poll_.start(5);
+    }
+    std::size_t Met = 0;  // modal windows that came up
+
+private:
+    std::vector<Act> acts_;
+    QPointer<QWidget> current_;
+    QTimer poll_;
+};
+
+// Picks the entry of a file dialog's type list, counted from 1, from the
+// keyboard as a user does.
+inline void PickFileType(QFileDialog* dialog, int entry)
+{
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    QVERIFY(types);
+    QTest::keyClick(types, Qt::Key_Home);
+    for (int i = 1; i < entry; ++i)
+        QTest::keyClick(types, Qt::Key_Down);
+    QCOMPARE(types->currentIndex(), entry - 1);
+}
+
+inline QLineEdit* FileNameEdit(QFileDialog* dialog)
+{
+    return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+}
+
+// Confirms a file dialog: the name typed first, then the file type picked
+// (0 leaves the type offered), then Save or Open.
+inline ModalSequence::Act ConfirmFile(const QString& name, int entry = 0)
+{
+    return [name, entry](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        FileNameEdit(dialog)->setText(name);
+        if (entry > 0)
+            PickFileType(dialog, entry);
+        const auto accept = dialog->acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save : QDialogButtonBox::Open;
+        dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(accept)->click();
+    };
+}
+
+inline ModalSequence::Act Cancel()
+{
+    return [](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); };
+}
+
+// A message box as it came up.
+struct BoxSeen {
+    QString Caption;
+    QString Text;
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons Buttons;
+};
+
+// Notes the message box and answers it with the given button.
+inline ModalSequence::Act Answer(BoxSeen& seen, QMessageBox::StandardButton button)
+{
+    return [&seen, button](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        seen = {box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+        box->button(button)->click();
+    };
+}
+
 // The program's three windows, made as the entry makes them, with a folder
 // of the test's own standing in for the user's temporary folder. The main
 // window is shown, and closed again at the end.
@@ -76,10 +170,30 @@ private:
     QByteArray savedTemp_;
 };
 
+inline void WriteFile(const QString& name, const QByteArray& bytes)
+{
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
 inline QByteArray FileBytes(const QString& name)
 {
     QFile file(name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The kind of picture file by its first bytes: "BMP 24", "BMP 8", "JPEG",
+// "GIF", or "other".
+inline QString PictureType(const QByteArray& bytes)
+{
+    if (bytes.startsWith("BM") && bytes.size() > 28 && (bytes[28] == 24 || bytes[28] == 8))
+        return bytes[28] == 24 ? QStringLiteral("BMP 24") : QStringLiteral("BMP 8");
+    if (bytes.startsWith("\xFF\xD8\xFF"))
+        return QStringLiteral("JPEG");
+    if (bytes.startsWith("GIF89a") || bytes.startsWith("GIF87a"))
+        return QStringLiteral("GIF");
+    return QStringLiteral("other");
 }
 
 // The texture as the working file must hold it: an 8-bit BMP.

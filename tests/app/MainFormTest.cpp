@@ -17,6 +17,7 @@
 #include "AppTest.h"
 #include "app/ColorDialog.h"
 #include "app/Controls.h"
+#include "app/WebBrowser.h"
 #include "texture/GenerateTexture.h"
 #include "texture/Random.h"
 
@@ -361,9 +362,7 @@ private slots:
     {
         TProgram program;
         const QString folder = MainForm->TempDir;
-        QFile page(folder + QStringLiteral("zel.htm"));  // written by the test page from the next step on
-        QVERIFY(page.open(QIODevice::WriteOnly));
-        page.close();
+        QVERIFY(QFile::exists(folder + QStringLiteral("zel.htm")));
         QVERIFY(QFile::exists(WorkingTexture()));
         MainForm->close();
         QVERIFY(!QFileInfo::exists(folder));

@@ -1,0 +1,58 @@
+#pragma once
+#include <QFileDialog>
+#include <QString>
+#include <QStringList>
+
+class QLineEdit;
+
+namespace velmora {
+
+// A file dialog that keeps the name and the file type last confirmed. Always
+// Qt's own dialog, the same on every desktop. Its filter is given as
+// description and patterns in turn, all separated by "|", the patterns of one
+// entry by ";": the list shows the descriptions as they are written and
+// filters by the patterns. The name comes back as the user typed it: no
+// default suffix, and picking another file type leaves it alone.
+class TFileDialog : public QFileDialog {
+    Q_OBJECT
+public:
+    // The path last confirmed. A name without a folder is offered in the
+    // folder the dialog shows.
+    QString FileName;
+    // The entry of the filter last confirmed, counted from 1. A value outside
+    // the list offers the first entry.
+    int FilterIndex = 1;
+
+    // Shows the dialog modally at FileName and FilterIndex; true when the
+    // user confirmed, and only then are both set to the choice.
+    bool Execute();
+
+protected:
+    TFileDialog(QWidget* parent, const char* name, AcceptMode mode, const QString& filter);
+
+private:
+    QStringList descriptions_;
+    QLineEdit* nameEdit_;
+    QString typedName_;
+};
+
+// The save dialog of a picture: it asks nothing about overwriting, the
+// program does.
+class TSavePictureDialog : public TFileDialog {
+    Q_OBJECT
+public:
+    TSavePictureDialog(QWidget* parent, const char* name, const QString& filter);
+};
+
+// The open dialog: the file need not exist.
+class TOpenDialog : public TFileDialog {
+    Q_OBJECT
+public:
+    TOpenDialog(QWidget* parent, const char* name, const QString& filter);
+};
+
+// The patterns of one filter entry as Qt matches them: "*.jpg; *.jpeg" gives
+// "*.jpg" and "*.jpeg", and "*.*" every file, with or without a dot.
+QStringList NamePatterns(const QString& patterns);
+
+}  // namespace velmora
