@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QByteArray>
 #include <QComboBox>
@@ -112,6 +113,10 @@ inline ModalSequence::Act ConfirmFile(const QString& name, int entry = 0)
     return [name, entry](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         QVERIFY(dialog);
+        // Typing into the focused name field drops the file selected in the
+        // list, which Qt would otherwise return; offscreen the field cannot
+        // be counted on to have the focus.
+        dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"))->clearSelection();
         FileNameEdit(dialog)->setText(name);
         if (entry > 0)
             PickFileType(dialog, entry);

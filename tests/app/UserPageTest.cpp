@@ -1,0 +1,227 @@
+// The third page: the user's own page, with the texture written under the
+// name of its background and kept current while the texture changes.
+#include <QDir>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "AppTest.h"
+#include "BrowserTest.h"
+#include "app/FileDialogs.h"
+#include "app/WebBrowser.h"
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+const QByteArray UsersPicture = "the user's own picture";
+
+// A page of the user's with a background picture beside it.
+class UserSite {
+public:
+    UserSite()
+    {
+        for (const char* page : {"page.htm", "other.htm"})
+            WriteFile(Path(QLatin1String(page)), "<html>\r\n<body background=\"bg.gif\">\r\n<p>My page</p>\r\n</body>\r\n</html>\r\n");
+        WriteFile(Path(QStringLiteral("bg.gif")), UsersPicture);
+    }
+    QString Path(const QString& name) const { return folder_.filePath(name); }
+
+private:
+    QTemporaryDir folder_;
+};
+
+void ShowPage(QWidget* sheet)
+{
+    MainForm->PageControl1->setCurrentWidget(sheet);
+}
+
+void OpenPage(const QString& name)
+{
+    ModalSequence open({ConfirmFile(name)});
+    MainForm->SeHTMLBtn->click();
+    QCOMPARE(open.Met, 1u);
+}
+
+// Generate on the first page; it asks nothing.
+void Generate()
+{
+    ShowPage(MainForm->TabSheet1);
+    ModalSequence none;
+    MainForm->GenerateBtn->click();
+    QCOMPARE(none.Met, 0u);
+}
+
+}  // namespace
+
+class UserPageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void backgroundFollowsTheTexture()
+    {
+        TProgram program;
+        UserSite site;
+        ShowPage(MainForm->TabSheet3);
+        OpenPage(site.Path(QStringLiteral("page.htm")));
+        QTRY_COMPARE(MainForm->TestBrowser->url(), QUrl::fromLocalFile(site.Path(QStringLiteral("page.htm"))));
+
+        // The file types offered from the start let the extension decide.
+        BoxSeen question;
+        {
+            ModalSequence select({ConfirmFile(site.Path(QStringLiteral("bg.gif"))), Answer(question, QMessageBox::Ok)});
+            MainForm->SelBGBtn->click();
+            QCOMPARE(select.Met, 2u);
+        }
+        QCOMPARE(question.Text, QStringLiteral("File exists. Overwrite?"));
+        QCOMPARE(MainForm->SelBG->FilterIndex, 5);
+        const QByteArray first = FileBytes(site.Path(QStringLiteral("bg.gif")));
+        QCOMPARE(PictureType(first), QStringLiteral("GIF"));
+        QTRY_VERIFY_WITH_TIMEOUT(ShowsTexture(MainForm->TestBrowser, MainForm->Texture), 10000);
+
+        // Rebuilds rewrite it without asking; the page shows it when it is
+        // loaded again.
+        Generate();
+        const QByteArray second = FileBytes(site.Path(QStringLiteral("bg.gif")));
+        QCOMPARE(PictureType(second), QStringLiteral("GIF"));
+        QVERIFY(second != first);
+        ShowPage(MainForm->TabSheet3);
+        QTRY_VERIFY_WITH_TIMEOUT(ShowsTexture(MainForm->TestBrowser, MainForm->Texture), 10000);
+
+        // Another page over the same picture shows it as it is now, too.
+        Generate();
+        ShowPage(MainForm->TabSheet3);
+        OpenPage(site.Path(QStringLiteral("other.htm")));
+        QTRY_COMPARE(MainForm->TestBrowser->url(), QUrl::fromLocalFile(site.Path(QStringLiteral("other.htm"))));
+        QTRY_VERIFY_WITH_TIMEOUT(ShowsTexture(MainForm->TestBrowser, MainForm->Texture), 10000);
+    }
+
+    void typeDecidesNameAndFormat_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("all supported, bg.GIF") << 5 << "bg.GIF" << "bg.GIF" << "BMP 24";
+        QTest::newRow("JPEG, bg.gif") << 3 << "bg.gif" << "bg.jpg" << "JPEG";
+    }
+
+    // Chosen before any page: the file is written, nothing is loaded, and
+    // every rebuild writes the same name in the same format again.
+    void typeDecidesNameAndFormat()
+    {
+        QFETCH(int, entry);
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(QString, type);
+        TProgram program;
+        UserSite site;
+        ShowPage(MainForm->TabSheet3);
+        QSignalSpy started(MainForm->TestBrowser, &QWebEngineView::loadStarted);
+        {
+            ModalSequence select({ConfirmFile(site.Path(typed), entry)});
+            MainForm->SelBGBtn->click();
+            QCOMPARE(select.Met, 1u);
+        }
+        const QByteArray first = FileBytes(site.Path(written));
+        QCOMPARE(PictureType(first), type);
+
+        Generate();
+        const QByteArray second = FileBytes(site.Path(written));
+        QCOMPARE(PictureType(second), type);
+        QVERIFY(second != first);
+        QCOMPARE(FileBytes(site.Path(QStringLiteral("bg.gif"))), UsersPicture);
+        QCOMPARE(started.count(), 0);
+    }
+
+    // Declining to overwrite ends the choice: nothing is written then or on
+    // later rebuilds, and the page is not loaded again.
+    void declinedOverwriteEndsTheChoice()
+    {
+        TProgram program;
+        UserSite site;
+        ShowPage(MainForm->TabSheet3);
+        OpenPage(site.Path(QStringLiteral("page.htm")));
+        QTRY_COMPARE(MainForm->TestBrowser->url(), QUrl::fromLocalFile(site.Path(QStringLiteral("page.htm"))));
+        QSignalSpy started(MainForm->TestBrowser, &QWebEngineView::loadStarted);
+        BoxSeen question;
+        {
+            ModalSequence select(
+                {ConfirmFile(site.Path(QStringLiteral("bg.gif"))), Answer(question, QMessageBox::Cancel)});
+            MainForm->SelBGBtn->click();
+            QCOMPARE(select.Met, 2u);
+        }
+        QCOMPARE(MainForm->SelBG->FileName, QString());
+        Generate();
+        QCOMPARE(FileBytes(site.Path(QStringLiteral("bg.gif"))), UsersPicture);
+        QCOMPARE(started.count(), 0);
+    }
+
+    // Cancelling the dialog later keeps the earlier choice in force.
+    void cancelledDialogKeepsTheChoice()
+    {
+        TProgram program;
+        UserSite site;
+        const QString background = site.Path(QStringLiteral("bg.bmp"));
+        ModalSequence select({ConfirmFile(background, 2), Cancel()});
+        MainForm->SelBGBtn->click();
+        MainForm->SelBGBtn->click();
+        QCOMPARE(select.Met, 2u);
+        QCOMPARE(MainForm->SelBG->FileName, background);
+        Generate();
+        QCOMPARE(FileBytes(background), Bmp8Of(MainForm->Texture));
+    }
+
+    // The name stays chosen, so every rebuild tries again and says so again;
+    // the working file is written all the same.
+    void unwritableBackgroundIsReportedOnEveryRebuild()
+    {
+        TProgram program;
+        UserSite site;
+        const QString background = site.Path(QStringLiteral("bg.gif/bg.gif"));  // inside a file
+        BoxSeen onSelect, onRebuild;
+        {
+            ModalSequence select({ConfirmFile(background), Answer(onSelect, QMessageBox::Ok)});
+            MainForm->SelBGBtn->click();
+            QCOMPARE(select.Met, 2u);
+        }
+        {
+            ShowPage(MainForm->TabSheet1);
+            ModalSequence rebuild({Answer(onRebuild, QMessageBox::Ok)});
+            MainForm->GenerateBtn->click();
+            QCOMPARE(rebuild.Met, 1u);
+        }
+        const QString text = QStringLiteral("Cannot create file %1.").arg(background);
+        QCOMPARE(onSelect.Text, text);
+        QCOMPARE(onRebuild.Text, text);
+        QCOMPARE(onRebuild.Caption, QStringLiteral("ZEL"));
+        QCOMPARE(MainForm->SelBG->FileName, background);
+        QCOMPARE(FileBytes(MainForm->TempDir + QStringLiteral("zel_bg.bmp")), Bmp8Of(MainForm->Texture));
+    }
+
+    // Without a page chosen the third page loads nothing; a page chosen need
+    // not exist, the browser shows its own error page and nothing is reported.
+    void onlyAChosenPageIsLoaded()
+    {
+        TProgram program;
+        QSignalSpy started(MainForm->TestBrowser, &QWebEngineView::loadStarted);
+        ShowPage(MainForm->TabSheet3);
+        // The browser's answer to the second page comes after any to the third.
+        QSignalSpy loaded(MainForm->Browser, &QWebEngineView::loadFinished);
+        ShowPage(MainForm->TabSheet2);
+        QVERIFY(loaded.wait(10000));
+        QCOMPARE(started.count(), 0);
+
+        QTemporaryDir folder;
+        const QString missing = folder.filePath(QStringLiteral("missing.htm"));
+        ShowPage(MainForm->TabSheet3);
+        OpenPage(missing);
+        QCOMPARE(MainForm->SelHTML->FileName, missing);
+        QTRY_COMPARE(started.count(), 1);
+        QTRY_COMPARE(MainForm->TestBrowser->url(), QUrl::fromLocalFile(missing));
+    }
+};
+
+VELMORA_APP_TEST_MAIN(UserPageTest)
+#include "UserPageTest.moc"
