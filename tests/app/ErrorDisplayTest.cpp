@@ -49,16 +49,8 @@ private slots:
     {
         QFETCH(int, failure);
         QFETCH(QString, shown);
-        QString caption, text;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        ModalHandler confirm([&](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            QVERIFY(box);
-            caption = box->windowTitle();
-            text = box->text();
-            icon = box->icon();
-            box->button(QMessageBox::Ok)->click();
-        });
+        BoxSeen box;
+        ModalHandler confirm(Answer(box, QMessageBox::Ok));
         int reached = 0;
         RunHandler([&] {
             reached = 1;
@@ -70,9 +62,9 @@ private slots:
             reached = 2;
         });
         QVERIFY(confirm.Handled);
-        QCOMPARE(caption, QStringLiteral("ZEL"));
-        QCOMPARE(text, shown);
-        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(box.Caption, QStringLiteral("ZEL"));
+        QCOMPARE(box.Text, shown);
+        QCOMPARE(box.Icon, QMessageBox::Critical);
         QCOMPARE(reached, 1);  // the state the handler reached stays
     }
 

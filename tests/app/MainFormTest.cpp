@@ -312,25 +312,15 @@ private slots:
         const QString workingFolder = MainForm->TempDir;
         MainForm->TempDir = blocked + QLatin1Char('/');
 
-        QString caption, text;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        QMessageBox::StandardButtons buttons;
-        ModalHandler confirm([&](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            QVERIFY(box);
-            caption = box->windowTitle();
-            text = box->text();
-            icon = box->icon();
-            buttons = box->standardButtons();
-            box->button(QMessageBox::Ok)->click();
-        });
+        BoxSeen box;
+        ModalHandler confirm(Answer(box, QMessageBox::Ok));
         ProgramRandom().Seed(1);
         MainForm->GenerateBtn->click();
         QVERIFY(confirm.Handled);
-        QCOMPARE(caption, QStringLiteral("ZEL"));
-        QCOMPARE(text, QStringLiteral("Cannot create file %1/zel_bg.bmp.").arg(blocked));
-        QCOMPARE(icon, QMessageBox::Critical);
-        QCOMPARE(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(box.Caption, QStringLiteral("ZEL"));
+        QCOMPARE(box.Text, QStringLiteral("Cannot create file %1/zel_bg.bmp.").arg(blocked));
+        QCOMPARE(box.Icon, QMessageBox::Critical);
+        QCOMPARE(box.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 
         // The handler got as far as the write: new parameters, new texture.
         QCOMPARE(MainForm->WaveGain, TextureParameter(130));
