@@ -1,13 +1,29 @@
 #include "Forms.h"
 
+#include <QSettings>
+
 #include "About.h"
 #include "Main.h"
 #include "Size.h"
 
 namespace velmora {
 
+namespace {
+
+// The program reads no configuration and keeps nothing between runs, but Qt's
+// file dialogs would read and write their folder history in the user's
+// settings. Their settings go to a place that can never be a folder.
+void KeepNoSettings()
+{
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null/velmora"));
+}
+
+}  // namespace
+
 TForms::TForms()
 {
+    KeepNoSettings();
     main_ = std::make_unique<TMainForm>();
     MainForm = main_.get();
     size_ = std::make_unique<TSizeForm>(MainForm);

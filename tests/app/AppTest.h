@@ -227,6 +227,8 @@ inline QByteArray Pixels(const TextureBitmap& texture)
     {                                                                    \
         if (geteuid() == 0)                                              \
             qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");                 \
+        QTemporaryDir configHome; /* the user's settings stay untouched */ \
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path())); \
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);      \
         QApplication application(argc, argv);                            \
         QCoreApplication::setApplicationName(velmora::ApplicationTitle); \

@@ -292,6 +292,21 @@ private slots:
         QCOMPARE(MainForm->SavePictureDialog1->FilterIndex, 3);
         QCOMPARE(FilesBelow(folder.path()), QStringList{"a.jpg"});
     }
+
+    // Qt's dialogs would keep the folders visited in the user's settings.
+    void nothingIsKeptBetweenRuns()
+    {
+        {
+            TProgram program;
+            ModalSequence save({ConfirmFile(program.UserTemp.filePath(QStringLiteral("kept")), 2)});
+            MainForm->SaveBtn->click();
+            QCOMPARE(save.Met, 1u);
+            QVERIFY(QFile::exists(program.UserTemp.filePath(QStringLiteral("kept.bmp"))));
+        }
+        const QDir settings(qEnvironmentVariable("XDG_CONFIG_HOME"));
+        QVERIFY(settings.exists());
+        QCOMPARE(settings.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
 };
 
 VELMORA_APP_TEST_MAIN(SaveCommandTest)
