@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "texture/Progress.h"
+#include "platform/Progress.h"
 
 class QWidget;
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "texture/Progress.h"
-#include "texture/Stream.h"
+#include "platform/Progress.h"
+#include "platform/Stream.h"
 #include "texture/TextureBitmap.h"
 
 namespace velmora {

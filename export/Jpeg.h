@@ -1,6 +1,6 @@
 #pragma once
-#include "texture/Progress.h"
-#include "texture/Stream.h"
+#include "platform/Progress.h"
+#include "platform/Stream.h"
 #include "texture/TextureBitmap.h"
 
 namespace velmora {

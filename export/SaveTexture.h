@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "texture/Progress.h"
+#include "platform/Progress.h"
 #include "texture/TextureBitmap.h"
 
 namespace velmora {

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "gif/GIFTypes.h"
-#include "texture/Stream.h"
+#include "platform/Stream.h"
 #include "texture/TintPalette.h"
 
 namespace velmora {

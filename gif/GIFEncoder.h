@@ -4,7 +4,7 @@
 
 #include "gif/GIFException.h"
 #include "gif/GIFWriter.h"
-#include "texture/Stream.h"
+#include "platform/Stream.h"
 
 namespace velmora {
 

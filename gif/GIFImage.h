@@ -9,7 +9,7 @@
 #include "gif/GIFItem.h"
 #include "gif/GIFSubImage.h"
 #include "gif/GIFTypes.h"
-#include "texture/Stream.h"
+#include "platform/Stream.h"
 #include "texture/TextureBitmap.h"
 
 namespace velmora {

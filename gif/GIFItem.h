@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "gif/GIFTypes.h"
-#include "texture/Stream.h"
+#include "platform/Stream.h"
 
 namespace velmora {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "texture/Stream.h"
+#include "platform/Stream.h"
 
 namespace velmora {
 

@@ -6,7 +6,7 @@
 
 #include <iconv.h>
 
-#include "texture/Stream.h"
+#include "platform/Stream.h"
 
 namespace velmora {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "Progress.h"
+#include "platform/Progress.h"
 #include "TextureBitmap.h"
 
 namespace velmora {

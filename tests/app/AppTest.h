@@ -27,7 +27,7 @@
 #include "app/Forms.h"
 #include "app/Main.h"
 #include "export/Bmp.h"
-#include "texture/Stream.h"
+#include "platform/Stream.h"
 #include "texture/TextureBitmap.h"
 
 namespace velmora::test {

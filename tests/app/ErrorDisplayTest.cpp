@@ -7,7 +7,7 @@
 
 #include "AppTest.h"
 #include "app/ErrorDisplay.h"
-#include "texture/Stream.h"
+#include "platform/Stream.h"
 
 using namespace velmora;
 using namespace velmora::test;
