@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-webengine-dev qt6-qpa-plugins libqt6webenginecore6-bin
   libjpeg62-turbo-dev libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-pil fonts-dejavu-core xauth xvfb
+  python3 python3-pil fonts-dejavu-core xauth xvfb openbox x11-utils
 )
 
 missing=()
