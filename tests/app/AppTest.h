@@ -89,10 +89,12 @@ private:
     QTimer poll_;
 };
 
-// Gives the control the focus, as a click would, and waits until it has it:
-// a window that has just come up is not yet active, and neither is its field.
+// Gives the control the focus, as a click in it would, and waits until it
+// has it: a window that has just come up is not yet active, and the platform
+// may still be handing the activation to the window that was active before.
 inline void Focus(QWidget* control)
 {
+    control->window()->activateWindow();
     control->setFocus(Qt::MouseFocusReason);
     QTRY_VERIFY(control->hasFocus());
 }
