@@ -9,7 +9,7 @@ namespace velmora {
 void SaveTexture(const TextureBitmap& texture, TextureFormat format, const std::string& name, Progress* progress)
 {
     TFileStream file(name);
-    if (progress && format != TextureFormat::Gif)
+    if (progress)
         progress->AddToTotal(texture.Height());
     switch (format) {
     case TextureFormat::Bmp24: WriteBmp24(texture, file, progress); break;
@@ -17,6 +17,7 @@ void SaveTexture(const TextureBitmap& texture, TextureFormat format, const std::
     case TextureFormat::Jpeg: WriteJpeg(texture, file, progress); break;
     case TextureFormat::Gif: {
         TGIFImage gif;
+        gif.RowProgress = progress;
         gif.Assign(texture);
         gif.SaveToStream(file);
         break;

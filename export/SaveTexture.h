@@ -10,7 +10,7 @@ enum class TextureFormat { Bmp24, Bmp8, Jpeg, Gif };
 
 // Writes the texture to the named file in the given form. The file is replaced
 // only when it has been written whole; on any failure the earlier file stays.
-// Reports rows to `progress` where the format allows; a GIF reports nothing.
+// Reports the rows written to `progress` when given one.
 void SaveTexture(const TextureBitmap& texture, TextureFormat format, const std::string& name,
                  Progress* progress = nullptr);
 

@@ -119,13 +119,14 @@ TEST_F(FileReplacement, SuccessReplacesTheFileAndKeepsItsPermissions)
     EXPECT_EQ(Entries(), std::vector<std::string>{"old.bmp"});
 }
 
-TEST_F(FileReplacement, RowFormatsReportProgressAndGifCannotTell)
+TEST_F(FileReplacement, EveryFormatReportsItsRows)
 {
     for (TextureFormat format : {TextureFormat::Bmp24, TextureFormat::Bmp8, TextureFormat::Jpeg, TextureFormat::Gif}) {
         Progress progress;
+        progress.AddToTotal(100);  // a row counted twice would pass the half
         SaveTexture(SampleTexture(), format, old_.string(), &progress);
-        EXPECT_EQ(progress.Total(), format == TextureFormat::Gif ? 0 : 100);
-        EXPECT_EQ(progress.Fraction(), format == TextureFormat::Gif ? 0.0 : 1.0);
+        EXPECT_EQ(progress.Total(), 200);
+        EXPECT_EQ(progress.Fraction(), 0.5);
     }
 }
 
