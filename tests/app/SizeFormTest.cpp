@@ -120,6 +120,24 @@ private slots:
         QCOMPARE(SizeForm->EditWidth->text(), QString::number(stored));
     }
 
+    // The dialog opens with the focused field's text selected, so what the
+    // user types replaces the size shown.
+    void typingOnOpeningReplacesTheSize()
+    {
+        TProgram program;
+        WithSizeDialog([&] {
+            QTRY_VERIFY(SizeForm->EditWidth->hasFocus());
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("250"));
+            QCOMPARE(SizeForm->EditWidth->text(), QStringLiteral("250"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+            QCOMPARE(SizeForm->EditHeight->text(), QStringLiteral("7"));
+            QTest::mouseClick(SizeForm->BitBtn1, Qt::LeftButton);
+        });
+        QCOMPARE(MainForm->TexWidth, 250);
+        QCOMPARE(MainForm->TexHeight, 7);
+    }
+
     void tabOrder()
     {
         TProgram program;
