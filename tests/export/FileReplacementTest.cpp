@@ -76,6 +76,22 @@ TEST_F(FileReplacement, WriteFailingPartWayLeavesTheEarlierFile)
     }
 }
 
+// PNG and WebP run through libraries of their own, which must hand the
+// stream's failure back rather than finish or crash.
+TEST_F(FileReplacement, LibraryWritersFailingPartWayLeaveTheEarlierFile)
+{
+    const TextureBitmap texture = SampleTexture();
+    for (TextureFormat format : {TextureFormat::Png, TextureFormat::Webp})
+        for (std::size_t limit : {0, 100, 3000}) {
+            {
+                TFileStream file(old_.string());
+                FailingAfter failing(file, limit);
+                EXPECT_THROW(WriteTexture(texture, format, failing, {"a comment"}), StreamWriteError) << limit;
+            }
+            ExpectOldFileUntouched();
+        }
+}
+
 // A file-size limit makes the system refuse the bytes as a full disk would.
 TEST_F(FileReplacement, FullFileSystemLeavesTheEarlierFile)
 {
@@ -85,7 +101,8 @@ TEST_F(FileReplacement, FullFileSystemLeavesTheEarlierFile)
     rlimit small = saved;
     small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    for (TextureFormat format : {TextureFormat::Bmp24, TextureFormat::Bmp8, TextureFormat::Jpeg})
+    for (TextureFormat format :
+         {TextureFormat::Bmp24, TextureFormat::Bmp8, TextureFormat::Jpeg, TextureFormat::Png, TextureFormat::Webp})
         EXPECT_THROW(SaveTexture(SampleTexture(), format, old_.string()), StreamWriteError);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
@@ -119,13 +136,15 @@ TEST_F(FileReplacement, SuccessReplacesTheFileAndKeepsItsPermissions)
     EXPECT_EQ(Entries(), std::vector<std::string>{"old.bmp"});
 }
 
-TEST_F(FileReplacement, RowFormatsReportProgressAndGifCannotTell)
+TEST_F(FileReplacement, RowFormatsReportProgressAndTheOthersCannotTell)
 {
-    for (TextureFormat format : {TextureFormat::Bmp24, TextureFormat::Bmp8, TextureFormat::Jpeg, TextureFormat::Gif}) {
+    for (TextureFormat format : {TextureFormat::Bmp24, TextureFormat::Bmp8, TextureFormat::Jpeg, TextureFormat::Gif,
+                                 TextureFormat::Png, TextureFormat::Webp}) {
+        const bool byRows = format == TextureFormat::Bmp24 || format == TextureFormat::Bmp8 || format == TextureFormat::Jpeg;
         Progress progress;
         SaveTexture(SampleTexture(), format, old_.string(), &progress);
-        EXPECT_EQ(progress.Total(), format == TextureFormat::Gif ? 0 : 100);
-        EXPECT_EQ(progress.Fraction(), format == TextureFormat::Gif ? 0.0 : 1.0);
+        EXPECT_EQ(progress.Total(), byRows ? 100 : 0);
+        EXPECT_EQ(progress.Fraction(), byRows ? 1.0 : 0.0);
     }
 }
 
