@@ -5,6 +5,7 @@ import struct
 import subprocess
 import tempfile
 import unittest
+import zlib
 
 from PIL import Image
 
@@ -247,6 +248,15 @@ class WebFormatTest(unittest.TestCase):
         self.assertEqual(chunks[2][1], b"Comment\0velmora-render --size 37x23 --params 0.300000012,0.0500000007 "
                                        b"--contrast 15 --color FF8000")
 
+    def test_png_rows_are_filtered_only_where_it_pays(self):
+        for extra, filtered in (((), True), (("--no-smooth",), False)):
+            with self.subTest(extra):
+                chunks = png_chunks(read(self.rendered("t.png", "--size", "200x200", "--seed", "5", *extra)))
+                rows = zlib.decompress(b"".join(body for kind, body in chunks if kind == "IDAT"))
+                # Each row is its filter type and 200 indices.
+                filters = {rows[y * 201] for y in range(200)}
+                self.assertEqual(filters != {0}, filtered, filters)
+
     def test_png_comment_reproduces_the_file(self):
         for extra in ((), ("--no-smooth",)):
             with self.subTest(extra):
@@ -267,10 +277,11 @@ class WebFormatTest(unittest.TestCase):
                 self.assertEqual(read(again), read(first))
 
     def test_same_parameters_give_the_same_bytes(self):
-        for name in ("t.png", "t.webp"):
+        for name, magic in (("t.png", b"\x89PNG"), ("t.webp", b"RIFF")):
             with self.subTest(name):
                 common = ("--size", "120x80", "--seed", "3", "--color", "804020")
                 first = read(self.rendered("1" + name, *common))
+                self.assertTrue(first.startswith(magic))
                 self.assertEqual(read(self.rendered("2" + name, *common)), first)
 
     def test_standard_output_carries_the_same_file(self):
