@@ -59,8 +59,8 @@ void Compress(PngSession& session, const TextureBitmap& texture, const png_color
     if (text)
         png_set_text(png, info, text, 1);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, filters);
-    // The filtered indices are close to noise: long matches are rare, and
-    // coding runs alone is both faster and smaller than a full deflate search.
+    // The indices, filtered or not, are close to noise: long matches are rare,
+    // and coding runs alone is both faster and smaller than a full search.
     png_set_compression_strategy(png, Z_RLE);
     png_write_info(png, info);
     for (int row = 0; row < texture.Height(); ++row)
