@@ -76,6 +76,22 @@ TEST_F(FileReplacement, WriteFailingPartWayLeavesTheEarlierFile)
     }
 }
 
+// PNG and WebP run through libraries of their own, which must hand the
+// stream's failure back rather than finish or crash.
+TEST_F(FileReplacement, LibraryWritersFailingPartWayLeaveTheEarlierFile)
+{
+    const TextureBitmap texture = SampleTexture();
+    for (TextureFormat format : {TextureFormat::Png, TextureFormat::Webp})
+        for (std::size_t limit : {0, 100, 3000}) {
+            {
+                TFileStream file(old_.string());
+                FailingAfter failing(file, limit);
+                EXPECT_THROW(WriteTexture(texture, format, failing, {"a comment"}), StreamWriteError) << limit;
+            }
+            ExpectOldFileUntouched();
+        }
+}
+
 // A file-size limit makes the system refuse the bytes as a full disk would.
 TEST_F(FileReplacement, FullFileSystemLeavesTheEarlierFile)
 {
@@ -85,7 +101,8 @@ TEST_F(FileReplacement, FullFileSystemLeavesTheEarlierFile)
     rlimit small = saved;
     small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    for (TextureFormat format : {TextureFormat::Bmp24, TextureFormat::Bmp8, TextureFormat::Jpeg})
+    for (TextureFormat format :
+         {TextureFormat::Bmp24, TextureFormat::Bmp8, TextureFormat::Jpeg, TextureFormat::Png, TextureFormat::Webp})
         EXPECT_THROW(SaveTexture(SampleTexture(), format, old_.string()), StreamWriteError);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
@@ -119,14 +136,16 @@ TEST_F(FileReplacement, SuccessReplacesTheFileAndKeepsItsPermissions)
     EXPECT_EQ(Entries(), std::vector<std::string>{"old.bmp"});
 }
 
-TEST_F(FileReplacement, EveryFormatReportsItsRows)
+TEST_F(FileReplacement, FormatsWrittenByRowsReportEachRowOnce)
 {
-    for (TextureFormat format : {TextureFormat::Bmp24, TextureFormat::Bmp8, TextureFormat::Jpeg, TextureFormat::Gif}) {
+    for (TextureFormat format : {TextureFormat::Bmp24, TextureFormat::Bmp8, TextureFormat::Jpeg, TextureFormat::Gif,
+                                 TextureFormat::Png, TextureFormat::Webp}) {
+        const bool byRows = format != TextureFormat::Png && format != TextureFormat::Webp;
         Progress progress;
         progress.AddToTotal(100);  // a row counted twice would pass the half
         SaveTexture(SampleTexture(), format, old_.string(), &progress);
-        EXPECT_EQ(progress.Total(), 200);
-        EXPECT_EQ(progress.Fraction(), 0.5);
+        EXPECT_EQ(progress.Total(), byRows ? 200 : 100);
+        EXPECT_EQ(progress.Fraction(), byRows ? 0.5 : 0.0);
     }
 }
 
