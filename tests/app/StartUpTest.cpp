@@ -1,6 +1,6 @@
-// What the start leaves until it is needed: the colour dialogs, and the
-// browser engine with its helper processes, which start with the first page
-// loaded; that page shows as it should on the first switch to it.
+// What the start leaves until it is needed: the colour and file dialogs, and
+// the browser engine with its helper processes, which start with the first
+// page loaded; that page shows as it should on the first switch to it.
 #include <QColorDialog>
 #include <QDir>
 #include <QHash>
@@ -52,14 +52,17 @@ class StartUpTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void colorDialogIsMadeWhenFirstShown()
+    void dialogsAreMadeWhenFirstShown()
     {
         TProgram program;
         QVERIFY(MainForm->findChildren<QColorDialog*>().isEmpty());
+        QVERIFY(MainForm->findChildren<QFileDialog*>().isEmpty());
         ModalSequence close;
         MainForm->ColorBtn->click();
-        QCOMPARE(close.Met, 1u);
+        MainForm->SaveBtn->click();
+        QCOMPARE(close.Met, 2u);
         QCOMPARE(MainForm->findChildren<QColorDialog*>().size(), 1);
+        QCOMPARE(MainForm->findChildren<QFileDialog*>().size(), 1);
     }
 
     void engineStartsWithTheFirstPageLoaded()
