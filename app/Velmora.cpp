@@ -5,14 +5,13 @@
 #include "Forms.h"
 #include "Main.h"
 #include "Pictures.h"
+#include "SharedContext.h"
 
 using namespace velmora;
 
 int main(int argc, char* argv[])
 {
-    // Qt WebEngine shares its OpenGL contexts with the widgets; it must be
-    // told before the application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    DeferSharedContext();
     QApplication Application(argc, argv);
     QCoreApplication::setApplicationName(ApplicationTitle);
     QApplication::setWindowIcon(QIcon(Picture(QStringLiteral("velmora.png"))));

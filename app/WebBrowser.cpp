@@ -6,6 +6,8 @@
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
+#include "SharedContext.h"
+
 namespace velmora {
 
 TWebBrowser::TWebBrowser(QWidget* parent) : QWebEngineView(parent)
@@ -62,12 +64,13 @@ void TWebBrowser::hideEvent(QHideEvent* event)
 }
 
 // The view makes its page on first use; the first page of the program
-// starts the engine.
+// starts the engine, which draws through the shared OpenGL context.
 void TWebBrowser::MakePage()
 {
     if (pageMade_)
         return;
     pageMade_ = true;
+    MakeSharedContext();
     QWebEnginePage* made = page();
     made->settings()->setDefaultTextEncoding(QStringLiteral("windows-1251"));
     made->profile()->setHttpCacheType(QWebEngineProfile::NoCache);
