@@ -1,9 +1,11 @@
 // What the start leaves until it is needed: the colour and file dialogs, and
-// the browser engine with its helper processes, which start with the first
-// page loaded; that page shows as it should on the first switch to it.
+// the browser engine with its helper processes and the OpenGL context it
+// shares with the widgets, which start with the first page loaded; that page
+// shows as it should on the first switch to it.
 #include <QColorDialog>
 #include <QDir>
 #include <QHash>
+#include <QOpenGLContext>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QWebEnginePage>
@@ -82,11 +84,15 @@ private slots:
         MainForm->PageControl1->setCurrentWidget(MainForm->TabSheet3);
         QCOMPARE(EngineProcesses(), 0);
         QVERIFY(MainForm->findChildren<QWebEnginePage*>().isEmpty());
+        QVERIFY(!QOpenGLContext::globalShareContext()->isValid());
 
         MainForm->PageControl1->setCurrentWidget(MainForm->TabSheet2);
         QTRY_VERIFY_WITH_TIMEOUT(ShowsTexture(MainForm->Browser, MainForm->Texture), 10000);
         QCOMPARE(MainForm->Browser->url(), QUrl::fromLocalFile(MainForm->TempDir + QStringLiteral("zel.htm")));
         QVERIFY(EngineProcesses() > 0);  // where they are looked for, they are found
+        // Made now, where the platform has OpenGL at all.
+        QOpenGLContext probe;
+        QCOMPARE(QOpenGLContext::globalShareContext()->isValid(), probe.create());
     }
 };
 
