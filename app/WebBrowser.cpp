@@ -12,7 +12,7 @@ namespace velmora {
 
 TWebBrowser::TWebBrowser(QWidget* parent) : QWebEngineView(parent)
 {
-    setAcceptDrops(false);
+    setAcceptDrops(false);  // the view's handlers of a drop need the page
     // The page just loaded stays the only entry: there is nothing to go back to.
     connect(this, &QWebEngineView::loadFinished, this, [this] {
         history()->clear();

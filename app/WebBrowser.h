@@ -2,8 +2,6 @@
 #include <QString>
 #include <QWebEngineView>
 
-class QWebEngineSettings;
-
 namespace velmora {
 
 // The browser of the two test pages. Their pages are files of ours or of the
@@ -23,12 +21,12 @@ public:
     // comes from a cache or goes into one, and no history is kept.
     void Navigate2(const QString& fileName);
 
-    // The settings every page loads with.
+    // The settings every page loads with; asking for them makes the page.
     QWebEngineSettings* settings();
 
 protected:
     // The view's own handlers would make a page of their own; without one
-    // there is nothing to show, hide or drop onto.
+    // there is nothing to show or hide.
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
