@@ -10,6 +10,7 @@
 
 #include "LiteralTexture.h"
 #include "texture/ExtendedSine.h"
+#include "texture/FastSine.h"
 #include "texture/Random.h"
 #include "texture/TextureField.h"
 
@@ -67,6 +68,24 @@ TEST(ExtendedSine, WithinTwoUnitsOfTheRuntimeSine)
         int exponent;
         std::frexp(runtime, &exponent);
         ASSERT_LE(std::fabs(ours - runtime), std::ldexp(2.0L, exponent - 64)) << x;
+    }
+}
+
+// The margins of the field's fast path rest on this bound.
+TEST(FastSine, Within2ToTheMinus51OfTheRuntimeSine)
+{
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<float> gain(0.0f, 1.00004f);
+    std::uniform_int_distribution<std::uint64_t> quarters(0, 200000000);
+    std::uniform_real_distribution<double> outer(-0x1p17, 0x1p17);
+    std::uniform_int_distribution<std::int64_t> quadrants(-40000000, 40000000);
+    for (int n = 0; n < 1000000; ++n) {
+        // Squared distances in quarters times a parameter, as the texture makes
+        // them; outer arguments; and points next to multiples of pi/2.
+        const double x = n % 3 == 0   ? static_cast<double>(quarters(random)) / 4 * gain(random)
+                         : n % 3 == 1 ? outer(random)
+                                      : std::nearbyint(static_cast<double>(quadrants(random)) * 1.5707963267948966 * 4) / 4;
+        ASSERT_LE(std::fabs(FastSine(x) - std::sin(static_cast<long double>(x))), 0x1p-51L) << std::hexfloat << x;
     }
 }
 
