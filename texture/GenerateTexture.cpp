@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -17,14 +18,23 @@ int ThreadCount(std::size_t pixels)
     return pixels < SmallTexture ? 1 : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
 }
 
-// Runs work(thread) on every thread, the calling one included.
+// Runs work(t) for every t below `threads`, t = 0 on the calling thread. A
+// thread the system refuses leaves its share to the calling thread: the
+// generator reports no errors of its own.
 template <typename Work>
 void OnAllThreads(int threads, Work work)
 {
     std::vector<std::jthread> helpers;
-    for (int t = 1; t < threads; ++t)
-        helpers.emplace_back(work, t);
+    helpers.reserve(threads);
+    int started = 1;
+    try {
+        for (; started < threads; ++started)
+            helpers.emplace_back(work, started);
+    } catch (const std::system_error&) {
+    }
     work(0);
+    for (int t = started; t < threads; ++t)
+        work(t);
 }
 
 // The field rows are made in mirrored pairs, top pair first, by whichever
