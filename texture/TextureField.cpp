@@ -246,14 +246,15 @@ void IndexMap::MapRow(const float* values, std::uint8_t* indices, int count) con
             indices[j] = IndexOf(values[j]);
         return;
     }
+    // In double the scale stays finite however close the extremes lie.
     const double range = static_cast<double>(greatest_) - least_;
-    const float scale = range > 0 ? static_cast<float>(255.0 * contrast_ / range) : 0.0f;
+    const double scale = range > 0 ? 255.0 * contrast_ / range : 0.0;
     for (int j = 0; j < count; ++j) {
         const float v = values[j];
-        // A guess in float lands within one of the index, since its rounding
-        // and the weight's move 255 times the weight by far less than 1; the
-        // two thresholds beside the guess settle it.
-        const int guess = std::clamp(static_cast<int>(255.0f - (v - least_) * scale), 0, 255);
+        // The guess lands within one of the index, since its rounding and the
+        // weight's move 255 times the weight by far less than 1; the two
+        // thresholds beside the guess settle it.
+        const int guess = static_cast<int>(std::clamp(255.0 - (v - static_cast<double>(least_)) * scale, 0.0, 255.0));
         indices[j] = static_cast<std::uint8_t>(guess - 1 + (v <= threshold_[guess]) + (v <= threshold_[guess + 1]));
     }
 }
