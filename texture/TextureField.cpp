@@ -69,31 +69,34 @@ struct SharedTerms {
 
 double RowTent(const FieldGeometry& g, int i) { return 1e6 * (i + 1) * (g.Height - i) * g.InverseScale; }
 
+constexpr int Block = 256;
+
+// Where the processor has them, twice as many lanes.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define WIDE_VECTORS
+#endif
+
 // Columns of row pair i, lane by lane without branches so that it
 // vectorises. FastSine is within 2^-51 of the sine, so the outer argument is
 // within GainTimesTent * 2^-50.4 of the one rounded from the runtime's
 // extended sine, and the outer sine within that plus 2^-51 of the runtime's;
 // with four times that as margin, a value that rounds to the same float at
 // both ends of it is the generator's value. About one in a hundred is not.
-constexpr int Block = 256;
-
-struct FastValues {
-    float Value[Block];
-    std::uint8_t Certain[Block];
-
-    FastValues(const FieldGeometry& g, int i, int firstColumn, int count)
-    {
-        const double y = (i + 1) - (g.Height + 1) * 0.5, rowTent = RowTent(g, i);
-        for (int k = 0; k < count; ++k) {
-            const SharedTerms t(g, y, rowTent, firstColumn + k);
-            const double outer = FastSine(FastSine(t.Inner) * t.GainTimesTent);
-            const double margin = std::fabs(t.GainTimesTent) * 0x1p-48 + 0x1p-49;
-            Value[k] = static_cast<float>(outer);
-            Certain[k] = t.Certain & (static_cast<float>(outer - margin) == static_cast<float>(outer + margin)) &
-                         (std::fabs(t.Inner) < 0x1p26) & (std::fabs(t.GainTimesTent) < 0x1p17);
-        }
+WIDE_VECTORS void FastValues(const FieldGeometry& g, int i, int firstColumn, int count, float* value,
+                             std::uint8_t* certain)
+{
+    const double y = (i + 1) - (g.Height + 1) * 0.5, rowTent = RowTent(g, i);
+    for (int k = 0; k < count; ++k) {
+        const SharedTerms t(g, y, rowTent, firstColumn + k);
+        const double outer = FastSine(FastSine(t.Inner) * t.GainTimesTent);
+        const double margin = std::fabs(t.GainTimesTent) * 0x1p-48 + 0x1p-49;
+        value[k] = static_cast<float>(outer);
+        certain[k] = t.Certain & (static_cast<float>(outer - margin) == static_cast<float>(outer + margin)) &
+                     (std::fabs(t.Inner) < 0x1p26) & (std::fabs(t.GainTimesTent) < 0x1p17);
     }
-};
+}
 
 // The value shared by the four mirrored pixels of (i, j) where the fast path
 // is not sure of it: the inner sine in extended precision and the outer one
@@ -145,11 +148,13 @@ Extremes MakeFieldPair(float* field, const FieldGeometry& g, int pair)
     }
     for (int first = 0; first < half; first += Block) {
         const int count = std::min(Block, half - first);
-        const FastValues fast(g, pair, first, count);
+        float fast[Block];
+        std::uint8_t certain[Block];
+        FastValues(g, pair, first, count, fast, certain);
         for (int k = 0; k < count; ++k) {
             const int j = first + k;
-            float value = fast.Value[k];
-            if (fast.Certain[k] || SharedFieldValue(g, pair, j, value)) {
+            float value = fast[k];
+            if (certain[k] || SharedFieldValue(g, pair, j, value)) {
                 top[j] = top[W - 1 - j] = bottom[j] = bottom[W - 1 - j] = value;
                 extremes.Include(value);
             } else {
