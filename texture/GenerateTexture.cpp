@@ -1,7 +1,9 @@
 #include "GenerateTexture.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstring>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -100,8 +102,12 @@ struct Field {
     Extremes Range;
 };
 
-// Progress counts rows: each is made, smoothed when asked, and mapped.
-Field MakeField(int width, int height, bool Smooth, float WaveGain, float RingFreq, Progress* progress)
+// Progress counts rows: each is made, smoothed when asked, and mapped. Given
+// the bitmap, threads left with nothing to do while the smoothing runs write
+// its rows once, so that the mapping after it does not wait for the kernel
+// to hand out their pages.
+Field MakeField(int width, int height, bool Smooth, float WaveGain, float RingFreq, Progress* progress,
+                TextureBitmap* bitmap)
 {
     TextureField field(static_cast<std::size_t>(width) * height);
     const FieldGeometry geometry(width, height, WaveGain, RingFreq);
@@ -109,13 +115,18 @@ Field MakeField(int width, int height, bool Smooth, float WaveGain, float RingFr
     const int threads = ThreadCount(field.size());
     // Each thread takes in the values it makes, or the smoothing those it smooths.
     std::vector<Extremes> extremes(threads);
+    std::atomic<int> nextBitmapRow{0};
     OnAllThreads(threads, [&](int thread) {
         Extremes& own = extremes[thread];
-        if (thread == 0 && Smooth)
+        if (thread == 0 && Smooth) {
             own = SmoothInRowOrder(field, width, height, rows, progress);
-        else
-            while (rows.MakeNextPair(Smooth ? nullptr : &own)) {
-            }
+            return;
+        }
+        while (rows.MakeNextPair(Smooth ? nullptr : &own)) {
+        }
+        if (Smooth && bitmap)
+            for (int i; (i = nextBitmapRow.fetch_add(1)) < height;)
+                std::memset(bitmap->ScanLine(i), 0, width);
     });
     Extremes range;
     for (const Extremes& own : extremes)
@@ -142,15 +153,22 @@ void MapField(const TextureField& field, const Extremes& range, TextureBitmap& b
 
 TextureField MakeTextureField(int width, int height, bool Smooth, float WaveGain, float RingFreq)
 {
-    return MakeField(width, height, Smooth, WaveGain, RingFreq, nullptr).Values;
+    return MakeField(width, height, Smooth, WaveGain, RingFreq, nullptr, nullptr).Values;
 }
 
 void MapFieldToIndices(const TextureField& field, TextureBitmap& bitmap, float Contrast)
 {
-    Extremes range;
-    for (const float value : field)
-        range.Include(value);
-    MapField(field, range, bitmap, Contrast, nullptr);
+    // Four running extremes side by side, so that no comparison waits for the one before.
+    std::array<Extremes, 4> lanes;
+    std::size_t k = 0;
+    for (; k + lanes.size() <= field.size(); k += lanes.size())
+        for (std::size_t lane = 0; lane < lanes.size(); ++lane)
+            lanes[lane].Include(field[k + lane]);
+    for (; k < field.size(); ++k)
+        lanes[0].Include(field[k]);
+    for (const Extremes& lane : lanes)
+        lanes[0].Include(lane);
+    MapField(field, lanes[0], bitmap, Contrast, nullptr);
 }
 
 void GenerateTexture(TextureBitmap& bitmap, bool Smooth, float WaveGain, float RingFreq, float Contrast,
@@ -161,7 +179,7 @@ void GenerateTexture(TextureBitmap& bitmap, bool Smooth, float WaveGain, float R
     const int H = bitmap.Height();
     if (progress)
         progress->AddToTotal(Smooth ? 3 * H : 2 * H);
-    const Field field = MakeField(bitmap.Width(), H, Smooth, WaveGain, RingFreq, progress);
+    const Field field = MakeField(bitmap.Width(), H, Smooth, WaveGain, RingFreq, progress, &bitmap);
     MapField(field.Values, field.Range, bitmap, Contrast, progress);
 }
 
