@@ -118,6 +118,22 @@ bool SharedFieldValue(const FieldGeometry& g, int i, int j, float& value)
     return true;
 }
 
+// The guess lands within one of the index, since its rounding and the
+// weight's move 255 times the weight by far less than 1; the two thresholds
+// beside the guess settle it. Written without branches, so that it vectorises.
+WIDE_VECTORS void MapByThresholds(const float* __restrict values, std::uint8_t* __restrict indices, int count,
+                                  double least, double scale, const float (&threshold)[257])
+{
+    for (int j = 0; j < count; ++j) {
+        const float v = values[j];
+        double guess = 255.0 - (v - least) * scale;
+        guess = guess > 0.0 ? guess : 0.0;
+        guess = guess < 255.0 ? guess : 255.0;
+        const int k = static_cast<int>(guess);
+        indices[j] = static_cast<std::uint8_t>(k - 1 + (v <= threshold[k]) + (v <= threshold[k + 1]));
+    }
+}
+
 }  // namespace
 
 FieldGeometry::FieldGeometry(int width, int height, float waveGain, float ringFreq)
@@ -253,15 +269,7 @@ void IndexMap::MapRow(const float* values, std::uint8_t* indices, int count) con
     }
     // In double the scale stays finite however close the extremes lie.
     const double range = static_cast<double>(greatest_) - least_;
-    const double scale = range > 0 ? 255.0 * contrast_ / range : 0.0;
-    for (int j = 0; j < count; ++j) {
-        const float v = values[j];
-        // The guess lands within one of the index, since its rounding and the
-        // weight's move 255 times the weight by far less than 1; the two
-        // thresholds beside the guess settle it.
-        const int guess = static_cast<int>(std::clamp(255.0 - (v - static_cast<double>(least_)) * scale, 0.0, 255.0));
-        indices[j] = static_cast<std::uint8_t>(guess - 1 + (v <= threshold_[guess]) + (v <= threshold_[guess + 1]));
-    }
+    MapByThresholds(values, indices, count, least_, range > 0 ? 255.0 * contrast_ / range : 0.0, threshold_);
 }
 
 }  // namespace velmora

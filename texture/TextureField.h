@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <cstdint>
 #include <limits>
 
@@ -56,7 +55,7 @@ private:
     float least_, greatest_, contrast_;
     bool monotone_;
     // The greatest field value that still maps to index k or above; none for 256.
-    std::array<float, 257> threshold_{};
+    float threshold_[257]{};
 };
 
 }  // namespace velmora
