@@ -48,9 +48,9 @@ float LiteralFieldValue(const FieldGeometry& g, int i, int j)
 
 // The terms of pixel (i, j) that its mirrored pixels share. The squared
 // distance, quarter-integers below 2^28, times a float is exact in double,
-// and so is a float times a float. The tent product in double lies within
-// 2^-50 of the extended one, so where it is farther than that from a float
-// rounding tie, both round to the same P in every mirrored pixel.
+// and so is a float times a float. The tent product in double lies within a
+// relative 2^-50 of the extended one in every mirrored pixel, so where its
+// float does not change within a relative 2^-46 of it, P is the same in all.
 struct SharedTerms {
     double Inner;          // the inner sine's argument
     double GainTimesTent;  // a * P
@@ -94,7 +94,7 @@ WIDE_VECTORS void FastValues(const FieldGeometry& g, int i, int firstColumn, int
         const double margin = std::fabs(t.GainTimesTent) * 0x1p-48 + 0x1p-49;
         value[k] = static_cast<float>(outer);
         certain[k] = t.Certain & (static_cast<float>(outer - margin) == static_cast<float>(outer + margin)) &
-                     (std::fabs(t.Inner) < 0x1p26) & (std::fabs(t.GainTimesTent) < 0x1p17);
+                     (std::fabs(t.Inner) < 0x1p26) & (std::fabs(t.GainTimesTent) < 0x1p26);
     }
 }
 
