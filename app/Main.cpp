@@ -7,10 +7,10 @@
 #include <QFile>
 #include <QPainter>
 #include <QScreen>
-#include <QWindow>
 #include <QSlider>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QWindow>
 
 #include "About.h"
 #include "ColorDialog.h"
@@ -90,9 +90,10 @@ void TMainForm::PlaceOnDesktop()
     winId();  // makes the platform window, which may know its frame before it is shown
     const QSize frame = frameGeometry().size() - size();
     resize(outer - frame);
-    if (const QScreen* desktop = screen())
-        move(desktop->availableGeometry().topLeft() + QPoint((desktop->availableGeometry().width() - outer.width()) / 2,
-                                                             (desktop->availableGeometry().height() - outer.height()) / 2));
+    if (const QScreen* desktop = screen()) {
+        const QRect room = desktop->availableGeometry();
+        move(room.topLeft() + QPoint((room.width() - outer.width()) / 2, (room.height() - outer.height()) / 2));
+    }
     FormResize();
 }
 
