@@ -2,6 +2,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "WorkingFolder.h"
 #include "html/TestPage.h"
 #include "texture/TextureBitmap.h"
 
@@ -106,6 +107,10 @@ private:
     void FormCreate();
     void FormClose();
     void FormResize();
+    // A new working folder with the test page, if something removed the folder.
+    void RestoreWorkingFolder();
+
+    WorkingFolder Working;
 };
 
 // The program's main window, set by TForms.
