@@ -41,13 +41,14 @@ bool IsWorkingFile(const std::string& name)
     return false;
 }
 
-// Empties a folder of the working files; the folder itself goes only when
-// nothing else is left in it.
 void RemoveWorkingFiles(int folder)
 {
-    DIR* entries = fdopendir(dup(folder));
-    if (!entries)
+    const int listing = dup(folder);
+    DIR* entries = listing >= 0 ? fdopendir(listing) : nullptr;
+    if (!entries) {
+        close(listing);
         return;
+    }
     while (const dirent* entry = readdir(entries))
         if (IsWorkingFile(entry->d_name))
             unlinkat(folder, entry->d_name, 0);
@@ -56,6 +57,7 @@ void RemoveWorkingFiles(int folder)
 
 // The folders that earlier runs of this user left behind: named as ours,
 // a folder and not a link, the user's own, and locked by no running copy.
+// Only the working files go; a folder holding anything else stays.
 void RemoveAbandonedFolders(const std::string& temporary)
 {
     DIR* entries = opendir(temporary.c_str());
@@ -107,25 +109,30 @@ void WorkingFolder::Make()
             throw std::runtime_error("Cannot create folder " + path + ": " + std::strerror(error));
         }
         lock_ = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        // A copy starting at the same moment may take the new, still unlocked
-        // folder for an abandoned one and remove it: then make another.
-        if (lock_ >= 0 && flock(lock_, LOCK_EX) == 0 && StillThere(lock_, path)) {
+        if (lock_ < 0 && errno != ENOENT) {
+            const int error = errno;
+            throw std::runtime_error("Cannot open folder " + path + ": " + std::strerror(error));
+        }
+        // Where the file system has no locks the folder stays unlocked, which
+        // is safe: a start removes only folders whose lock it could take.
+        if (lock_ >= 0)
+            flock(lock_, LOCK_EX);
+        // A copy starting at the same moment may have taken the new, still
+        // unlocked folder for an abandoned one and removed it: then make another.
+        if (lock_ >= 0 && StillThere(lock_, path)) {
             path_ = QFile::decodeName(path.c_str()) + QLatin1Char('/');
             removals_.emplace_back(path, RemovalOnSignal::Folder);
             for (const QString& file : {WorkingTextureName, WorkingPageName})
                 removals_.emplace_back(QFile::encodeName(path_ + file).toStdString());
             return;
         }
-        const int error = errno;
         Release();
-        if (error != ENOENT)
-            throw std::runtime_error("Cannot lock folder " + path + ": " + std::strerror(error));
     }
 }
 
 bool WorkingFolder::Restore()
 {
-    if (lock_ >= 0 && StillThere(lock_, QFile::encodeName(path_).toStdString()))
+    if (StillThere(lock_, QFile::encodeName(path_).toStdString()))
         return false;
     Release();
     Make();
