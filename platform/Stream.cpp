@@ -37,8 +37,10 @@ std::string ResolveLinks(std::string path)
 
 // A new, unique file beside the target, named after it, hidden and numbered:
 // ".<name>.<number>.tmp". A long name is shortened, on a character boundary,
-// so that the temporary's name fits wherever the target's does.
-int CreateSibling(const std::string& target, std::string& name)
+// so that the temporary's name fits wherever the target's does. The name is
+// registered for removal before the file exists, so that no signal can leave
+// the file behind unregistered.
+int CreateSibling(const std::string& target, std::string& name, std::optional<RemovalOnSignal>& removal)
 {
     static std::mt19937 random{std::random_device{}()};
     constexpr std::size_t Decoration = 1 + 1 + 9 + 4;  // '.', '.', the number, ".tmp"
@@ -49,9 +51,15 @@ int CreateSibling(const std::string& target, std::string& name)
         --kept;
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = FolderOf(target) + "/." + base.substr(0, kept) + "." + std::to_string(random() % 1000000000u) + ".tmp";
+        removal.emplace(name);
         const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
+        const int error = errno;
+        if (fd >= 0)
             return fd;
+        removal.reset();
+        errno = error;
+        if (error != EEXIST)
+            return -1;
     }
     return -1;
 }
@@ -70,9 +78,8 @@ TFileStream::TFileStream(const std::string& name) : name_(name), target_(Resolve
     if (exists && (!S_ISREG(existing.st_mode) || (existing.st_mode & 0222) == 0 || access(target_.c_str(), W_OK) != 0))
         throw CreateFileError(name_);
     // A replacement would split a file from its other names.
-    int fd = !exists || existing.st_nlink == 1 ? CreateSibling(target_, temporary_) : -1;
+    int fd = !exists || existing.st_nlink == 1 ? CreateSibling(target_, temporary_, removal_) : -1;
     if (fd >= 0) {
-        removal_.emplace(temporary_);
         replacing_ = exists;
     } else if (exists && (existing.st_nlink > 1 || errno == EACCES)) {
         // No replacement keeps the file's identity, or the folder takes no new
