@@ -94,7 +94,7 @@ void TAboutForm::FormCreate()
     AboutTexture.SetHeight(100);
     AboutTexture.SetWidth(100);
     AboutTexture.SetPalette(MakeTintPalette(clGreen));
-    Label_VERSION->setText(QStringLiteral("Version 1.0"));
+    Label_VERSION->setText(QStringLiteral("Version " VELMORA_VERSION));
     FitText(Label_VERSION);
 }
 

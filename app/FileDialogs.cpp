@@ -1,7 +1,10 @@
 #include "FileDialogs.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace velmora {
 
@@ -40,14 +43,38 @@ TFileDialog::TFileDialog(QWidget* parent, const char* name, AcceptMode mode, con
     // Picking a file type makes Qt's save dialog swap the typed extension for
     // the type's; the name goes back to what it was.
     nameEdit_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    completer_ = nameEdit_->completer();
     connect(types, &QComboBox::currentIndexChanged, this, [this] { typedName_ = nameEdit_->text(); });
-    connect(types, &QComboBox::activated, this, [this] { nameEdit_->setText(typedName_); });
+    connect(types, &QComboBox::activated, this, [this] { RestoreTypedName(); });
+}
+
+// While the name field has no focus, Qt takes a name that names a listed file
+// for a click in the list and shortens it to the bare file name, which then
+// lands in the folder shown. The name goes back untouched, with nothing
+// selected in the list, so that what was typed is what is returned.
+void TFileDialog::RestoreTypedName()
+{
+    findChild<QAbstractItemView*>(QStringLiteral("listView"))->clearSelection();
+    const QSignalBlocker quiet(nameEdit_);
+    nameEdit_->setText(typedName_);
+}
+
+// The completion list is a window of its own: it closes with the dialog, or
+// it would stay over the main window and swallow the next click. Detached
+// until the next showing, so that no folder that finishes loading later
+// brings it back.
+void TFileDialog::done(int result)
+{
+    completer_->popup()->hide();
+    nameEdit_->setCompleter(nullptr);
+    QFileDialog::done(result);
 }
 
 bool TFileDialog::Execute()
 {
     const bool inList = FilterIndex >= 1 && FilterIndex <= descriptions_.size();
     selectNameFilter(descriptions_.value(inList ? FilterIndex - 1 : 0));
+    nameEdit_->setCompleter(completer_);
     nameEdit_->clear();
     selectFile(FileName);
     if (exec() != QDialog::Accepted)

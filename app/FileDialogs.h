@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QCompleter;
 class QLineEdit;
 
 namespace velmora {
@@ -27,12 +28,18 @@ public:
     // user confirmed, and only then are both set to the choice.
     bool Execute();
 
+    // Every close ends here, by a button, a key or the close box.
+    void done(int result) override;
+
 protected:
     TFileDialog(QWidget* parent, const char* name, AcceptMode mode, const QString& filter);
 
 private:
+    void RestoreTypedName();
+
     QStringList descriptions_;
     QLineEdit* nameEdit_;
+    QCompleter* completer_;
     QString typedName_;
 };
 

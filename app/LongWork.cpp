@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <exception>
+#include <limits>
 #include <thread>
 
 #include <QCloseEvent>
@@ -16,7 +17,8 @@ namespace {
 bool running = false;
 
 // No cancel button, no close box, no Escape: the work cannot be abandoned
-// half-way, and while the dialog is up the window takes no input.
+// half-way, and while the dialog is up the window takes no input. It shows
+// only when told to, never on its own.
 class WorkDialog : public QProgressDialog {
 public:
     WorkDialog(const QString& label, QWidget* window) : QProgressDialog(label, QString(), 0, 1000, window)
@@ -27,8 +29,7 @@ public:
         setWindowModality(Qt::WindowModal);
         setAutoClose(false);
         setAutoReset(false);
-        setMinimumDuration(500);
-        setValue(0);
+        setMinimumDuration(std::numeric_limits<int>::max());
     }
 
 protected:
@@ -76,13 +77,16 @@ void RunLongWork(QWidget* window, const QString& label, const std::function<void
             return;
         }
         if (progress.Total() > 0)
-            dialog.setValue(1 + static_cast<int>(progress.Fraction() * 998));
-        else if (dialog.isVisible())
-            dialog.setRange(0, 0);  // a format that cannot tell how far it is
+            dialog.setValue(static_cast<int>(progress.Fraction() * 1000));
         else
-            dialog.setValue(1);     // lets the dialog decide whether to show itself
+            dialog.setRange(0, 0);  // a format that cannot tell how far it is
     });
     poll.start(40);
+    // Work that has ended shows nothing, however late the window gets to it.
+    QTimer::singleShot(500, &dialog, [&] {
+        if (!finished)
+            dialog.show();
+    });
     if (!finished)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     worker.join();

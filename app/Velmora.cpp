@@ -20,6 +20,9 @@ int main(int argc, char* argv[])
     QApplication Application(argc, argv);
     QCoreApplication::setApplicationName(ApplicationTitle);
     QApplication::setWindowIcon(QIcon(Picture(QStringLiteral("velmora.png"))));
+    // Wayland shows no window icon of its own: the desktop finds the icon and
+    // the name through the installed desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
 
     RunHandler([&] {
         TForms forms;

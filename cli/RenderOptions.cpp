@@ -8,7 +8,8 @@ namespace velmora {
 
 const char* const RenderUsage =
     "usage: velmora-render -o FILE [--size WxH] [--seed N | --params WAVEGAIN,RINGFREQ] "
-    "[--color RRGGBB] [--contrast 10..50] [--no-smooth] [--format bmp24|bmp8|jpeg|gif]";
+    "[--color RRGGBB] [--contrast 10..50] [--no-smooth] [--format bmp24|bmp8|jpeg|gif] "
+    "[--version]";
 
 namespace {
 
@@ -102,6 +103,8 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments)
         };
         if (name == "--help" || name == "-h")
             options.Help = true;
+        else if (name == "--version")
+            options.Version = true;
         else if (name == "-o" || name == "--output") {
             options.Output = takeValue();
             haveOutput = !options.Output.empty();
@@ -130,7 +133,7 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments)
         else
             throw UsageError("unknown option '" + arguments[i] + "'");
     }
-    if (options.Help)
+    if (options.Help || options.Version)
         return options;
     if (options.Seed && options.Parameters)
         throw UsageError("--seed and --params exclude each other");

@@ -28,6 +28,7 @@ struct RenderOptions {
     bool Smooth = true;
     std::optional<TextureFormat> Format;            // unset: chosen by the output name's extension
     bool Help = false;
+    bool Version = false;
 };
 
 extern const char* const RenderUsage;

@@ -38,6 +38,10 @@ int main(int argc, char** argv)
         std::printf("%s\n", RenderUsage);
         return 0;
     }
+    if (options.Version) {
+        std::printf("velmora-render %s\n", VELMORA_VERSION);
+        return 0;
+    }
     try {
         const TextureParameters p = ParametersFor(options);
         TextureBitmap texture(options.Width, options.Height);

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the button pictures, the About box logos and the program icon.
+"""Draws the button pictures, the About box logos and the program icon, the
+icon also at the icon theme's sizes and as SVG for the installed program.
 
 Run with Debian's python3 (python3-pil) from this folder; the PNGs it writes
 are committed, so the build needs no Python. Every shape is drawn eight times
@@ -18,6 +19,8 @@ ACCENT = (232, 111, 81, 255)   # the one warm colour
 GOLD = (244, 190, 70, 255)
 
 OUT = Path(__file__).resolve().parent / "pictures"
+ICONS = Path(__file__).resolve().parent / "icons"
+ICON_SIZES = (16, 32, 48, 64, 128, 256)
 
 
 def canvas(size):
@@ -150,15 +153,68 @@ def logo(lit):
     return finish(image, 55)
 
 
-def icon():
-    """48 x 48: concentric rings of the texture in a rounded tile."""
-    image, d = canvas(48)
-    d.rounded_rectangle(box(2, 2, 46, 46), radius=8 * SCALE, fill=(200, 245, 240, 255), outline=INK, width=2 * SCALE)
-    for radius, shade in [(17, TEAL), (13, AQUA), (9, TEAL), (5, AQUA)]:
-        d.ellipse(box(24 - radius, 24 - radius, 24 + radius, 24 + radius), outline=shade, width=3 * SCALE)
-    d.line(box(15, 15, 24, 33, 33, 15), fill=INK, width=5 * SCALE, joint="curve")
-    d.line(box(15, 15, 24, 33, 33, 15), fill=ACCENT, width=3 * SCALE, joint="curve")
-    return finish(image, 48)
+# The program icon on a 48-unit grid, shared by the PNGs and the SVG: a
+# rounded tile, concentric rings of the texture and the V of the logo.
+ICON_GRID = 48
+ICON_TILE = (2, 2, 46, 46)
+ICON_TILE_FILL = (200, 245, 240, 255)
+ICON_TILE_RADIUS = 8
+ICON_TILE_OUTLINE = 2
+ICON_RINGS = [(17, TEAL), (13, AQUA), (9, TEAL), (5, AQUA)]
+ICON_RING_WIDTH = 3
+ICON_V = (15, 15, 24, 33, 33, 15)
+ICON_V_WIDTHS = [(5, INK), (3, ACCENT)]
+
+
+def icon(size=ICON_GRID):
+    image, d = canvas(size)
+    k = size / ICON_GRID
+
+    def grid(*coords):
+        return box(*(c * k for c in coords))
+
+    def length(units):  # never under a pixel, so that 16 pixels keep their outline
+        return max(SCALE, round(units * k * SCALE))
+
+    d.rounded_rectangle(grid(*ICON_TILE), radius=length(ICON_TILE_RADIUS), fill=ICON_TILE_FILL, outline=INK,
+                        width=length(ICON_TILE_OUTLINE))
+    c = ICON_GRID / 2
+    for radius, shade in ICON_RINGS:
+        d.ellipse(grid(c - radius, c - radius, c + radius, c + radius), outline=shade, width=length(ICON_RING_WIDTH))
+    for line_width, shade in ICON_V_WIDTHS:
+        d.line(grid(*ICON_V), fill=shade, width=length(line_width), joint="curve")
+    return finish(image, size)
+
+
+def hex_colour(rgba):
+    return "#%02x%02x%02x" % rgba[:3]
+
+
+def icon_svg():
+    """The same icon as a scalable SVG; strokes are centred on their path
+    where Pillow draws outlines inside the shape, hence the half-width shifts."""
+    x0, y0, x1, y1 = ICON_TILE
+    inset = ICON_TILE_OUTLINE / 2
+    c = ICON_GRID / 2
+    points = " ".join(f"{x},{y}" for x, y in zip(ICON_V[::2], ICON_V[1::2]))
+    shapes = [
+        f'<rect x="{x0 + inset:g}" y="{y0 + inset:g}" width="{x1 - x0 - 2 * inset:g}" height="{y1 - y0 - 2 * inset:g}" '
+        f'rx="{ICON_TILE_RADIUS - inset:g}" fill="{hex_colour(ICON_TILE_FILL)}" stroke="{hex_colour(INK)}" '
+        f'stroke-width="{ICON_TILE_OUTLINE:g}"/>'
+    ]
+    shapes += [
+        f'<circle cx="{c:g}" cy="{c:g}" r="{radius - ICON_RING_WIDTH / 2:g}" fill="none" stroke="{hex_colour(shade)}" '
+        f'stroke-width="{ICON_RING_WIDTH:g}"/>'
+        for radius, shade in ICON_RINGS
+    ]
+    shapes += [
+        f'<polyline points="{points}" fill="none" stroke="{hex_colour(shade)}" stroke-width="{line_width:g}" '
+        f'stroke-linejoin="round"/>'
+        for line_width, shade in ICON_V_WIDTHS
+    ]
+    body = "".join(f"  {shape}\n" for shape in shapes)
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{ICON_GRID}" height="{ICON_GRID}" '
+            f'viewBox="0 0 {ICON_GRID} {ICON_GRID}">\n{body}</svg>\n')
 
 
 def main():
@@ -180,6 +236,12 @@ def main():
     }
     for name, picture in pictures.items():
         picture.save(OUT / name, optimize=True)
+
+    # The icon theme's sizes for the installed desktop entry.
+    ICONS.mkdir(exist_ok=True)
+    for side in ICON_SIZES:
+        icon(side).save(ICONS / f"velmora-{side}.png", optimize=True)
+    (ICONS / "velmora.svg").write_text(icon_svg())
 
 
 if __name__ == "__main__":

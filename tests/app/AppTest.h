@@ -7,12 +7,12 @@
 
 #include <unistd.h>
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QByteArray>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -89,12 +89,23 @@ private:
     QTimer poll_;
 };
 
+// Gives the control the focus, as a click in it would, and waits until it
+// has it: a window that has just come up is not yet active, and the platform
+// may still be handing the activation to the window that was active before.
+inline void Focus(QWidget* control)
+{
+    control->window()->activateWindow();
+    control->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(control->hasFocus());
+}
+
 // Picks the entry of a file dialog's type list, counted from 1, from the
-// keyboard as a user does.
+// keyboard as a user does: the list has the focus, and every step is a choice.
 inline void PickFileType(QFileDialog* dialog, int entry)
 {
     auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
     QVERIFY(types);
+    Focus(types);
     QTest::keyClick(types, Qt::Key_Home);
     for (int i = 1; i < entry; ++i)
         QTest::keyClick(types, Qt::Key_Down);
@@ -106,6 +117,17 @@ inline QLineEdit* FileNameEdit(QFileDialog* dialog)
     return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
 }
 
+// Types into a file dialog's name field as a user does: the field has the
+// focus, and the name replaces what the dialog offered.
+inline void TypeFileName(QFileDialog* dialog, const QString& name)
+{
+    QLineEdit* edit = FileNameEdit(dialog);
+    Focus(edit);
+    edit->selectAll();
+    QTest::keyClicks(edit, name);
+    QCOMPARE(edit->text(), name);
+}
+
 // Confirms a file dialog: the name typed first, then the file type picked
 // (0 leaves the type offered), then Save or Open.
 inline ModalSequence::Act ConfirmFile(const QString& name, int entry = 0)
@@ -113,11 +135,7 @@ inline ModalSequence::Act ConfirmFile(const QString& name, int entry = 0)
     return [name, entry](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         QVERIFY(dialog);
-        // Typing into the focused name field drops the file selected in the
-        // list, which Qt would otherwise return; offscreen the field cannot
-        // be counted on to have the focus.
-        dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"))->clearSelection();
-        FileNameEdit(dialog)->setText(name);
+        TypeFileName(dialog, name);
         if (entry > 0)
             PickFileType(dialog, entry);
         const auto accept = dialog->acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save : QDialogButtonBox::Open;
@@ -149,14 +167,16 @@ inline ModalSequence::Act Answer(BoxSeen& seen, QMessageBox::StandardButton butt
     };
 }
 
-// The program's three windows, made as the entry makes them, with a folder
-// of the test's own standing in for the user's temporary folder. The main
-// window is shown, and closed again at the end.
+// The program's three windows, made as the entry makes them, with folders
+// of the test's own standing in for the user's temporary folder and for the
+// folder the program was started in, where the file dialogs first open. The
+// main window is shown, and closed again at the end.
 class TProgram {
 public:
-    TProgram() : savedTemp_(qgetenv("TMPDIR"))
+    TProgram() : savedTemp_(qgetenv("TMPDIR")), savedStart_(QDir::currentPath())
     {
         qputenv("TMPDIR", QFile::encodeName(UserTemp.path()));
+        QDir::setCurrent(StartFolder.path());
         Forms = std::make_unique<TForms>();
         MainForm->show();
         if (!QTest::qWaitForWindowActive(MainForm))
@@ -167,12 +187,15 @@ public:
         MainForm->close();
         Forms.reset();
         qputenv("TMPDIR", savedTemp_);
+        QDir::setCurrent(savedStart_);
     }
     QTemporaryDir UserTemp;
+    QTemporaryDir StartFolder;
     std::unique_ptr<TForms> Forms;
 
 private:
     QByteArray savedTemp_;
+    QString savedStart_;
 };
 
 inline void WriteFile(const QString& name, const QByteArray& bytes)

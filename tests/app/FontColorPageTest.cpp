@@ -99,9 +99,13 @@ private slots:
         QFETCH(bool, confirm);
         TProgram program;
         TWebBrowser* browser = MainForm->Browser;
-        ShowPage(MainForm->TabSheet2);
-        QTRY_VERIFY_WITH_TIMEOUT(ShowsTexture(browser, MainForm->Texture), 10000);
+        // The page can show before its load has finished: both are awaited,
+        // so that the next load is told apart from this one.
         QSignalSpy finished(browser, &QWebEngineView::loadFinished);
+        ShowPage(MainForm->TabSheet2);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(ShowsTexture(browser, MainForm->Texture), 10000);
+        QSignalSpy started(browser, &QWebEngineView::loadStarted);
 
         QColor shownAtStart;
         {
@@ -115,14 +119,14 @@ private slots:
             expected.SetFontColor(0x000000FF);
         QCOMPARE(FileBytes(WorkingPage()), PageBytes(expected));
         if (!confirm) {
-            QCOMPARE(finished.count(), 0);
+            QCOMPARE(started.count(), 0);
             return;
         }
         const QList<QByteArray> lines = FileBytes(WorkingPage()).split('\n');
         QCOMPARE(lines.mid(6, 3), (QList<QByteArray>{"text=\"#FF0000\"\r", "link=\"#FF0000\"\r", "vlink=\"#FF0000\"\r"}));
 
         // The page comes back in the new colour, over the texture.
-        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, 10000);
         QCOMPARE(PageScript(browser, QStringLiteral("getComputedStyle(document.body).color")).toString(),
                  QStringLiteral("rgb(255, 0, 0)"));
         QCOMPARE(PageScript(browser, QStringLiteral("getComputedStyle(document.querySelector('a')).color")).toString(),

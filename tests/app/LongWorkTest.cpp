@@ -1,8 +1,10 @@
 // Long work runs beside the window with a progress dialog; short work shows none.
+#include <atomic>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QToolButton>
@@ -33,14 +35,14 @@ public:
             if (QProgressDialog* dialog = VisibleProgressDialog()) {
                 Seen = true;
                 WindowModal = dialog->windowModality() == Qt::WindowModal;
-                HighestValue = std::max(HighestValue, dialog->value());
+                HighestValue = std::max(HighestValue.load(), dialog->value());
             }
         });
         poll_.start(20);
     }
     bool Seen = false;
     bool WindowModal = false;
-    int HighestValue = 0;
+    std::atomic<int> HighestValue = 0;
 
 private:
     QTimer poll_;
@@ -57,13 +59,18 @@ private slots:
         QWidget window;
         window.show();
         DialogWatch watch;
-        RunLongWork(&window, "Working...", [](Progress& progress) {
+        QElapsedTimer clock;
+        clock.start();
+        // Past the middle, the work waits until the dialog has shown that it
+        // got there, however slow the machine; the bound only ends a failure.
+        RunLongWork(&window, "Working...", [&](Progress& progress) {
             progress.AddToTotal(100);
-            for (int step = 0; step < 100; ++step) {
+            progress.Advance(60);
+            while (watch.HighestValue <= 500 && clock.elapsed() < 60000)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                progress.Advance();
-            }
+            progress.Advance(40);
         });
+        QVERIFY(clock.elapsed() >= 500);
         QVERIFY(watch.Seen);
         QVERIFY(watch.WindowModal);
         QVERIFY(watch.HighestValue > 500);
@@ -77,7 +84,6 @@ private slots:
         window.show();
         DialogWatch watch;
         RunLongWork(&window, "Working...", [](Progress&) { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
-        QTest::qWait(100);
         QVERIFY(!watch.Seen);
     }
 
@@ -114,7 +120,6 @@ private slots:
         TProgram program;
         DialogWatch watch;
         MainForm->GenerateBtn->click();
-        QTest::qWait(50);
         QVERIFY(!watch.Seen);
     }
 };

@@ -293,6 +293,27 @@ private slots:
         QCOMPARE(FilesBelow(folder.path()), QStringList{"a.jpg"});
     }
 
+    // Qt shortens a name that names a file the list shows to the bare file
+    // name when the name field has no focus, as when a type is then picked;
+    // the name keeps its folder.
+    void typedFolderSurvivesTheTypeList()
+    {
+        TProgram program;
+        QTemporaryDir folder;
+        const QString typed = folder.filePath(QStringLiteral("pic.jpeg"));
+        WriteFile(typed, "old");
+        BoxSeen question;
+        {
+            ModalSequence save({ConfirmFile(typed, 3), Answer(question, QMessageBox::Ok)});
+            MainForm->SaveBtn->click();
+            QCOMPARE(save.Met, 2u);
+        }
+        QCOMPARE(question.Text, QStringLiteral("File exists. Overwrite?"));
+        QCOMPARE(MainForm->SavePictureDialog1->FileName, typed);
+        QCOMPARE(PictureType(FileBytes(typed)), QStringLiteral("JPEG"));
+        QCOMPARE(FilesBelow(program.StartFolder.path()), QStringList());
+    }
+
     // Qt's dialogs would keep the folders visited in the user's settings.
     void nothingIsKeptBetweenRuns()
     {

@@ -185,6 +185,10 @@ class RenderTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0)
         self.assertTrue(result.stdout.startswith("usage: velmora-render -o FILE"))
 
+    def test_version_prints_the_name_and_the_about_box_version(self):
+        result = render("--version")
+        self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "velmora-render 1.0\n", ""))
+
 
 if __name__ == "__main__":
     unittest.main()
