@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const UsageError&) {
         return 0;
     }
-    if (options.Help)
+    if (options.Help || options.Version)  // printed instead of rendering
         return 0;
     Require(!options.Output.empty(), "an output name is given");
     Require(options.Width >= 5 && options.Width <= 10000 && options.Height >= 5 && options.Height <= 10000,
