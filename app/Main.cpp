@@ -33,7 +33,7 @@ TMainForm* MainForm = nullptr;
 TMainForm::TMainForm()
 {
     CreateControls();
-    TempDir = MakeWorkingFolder();
+    TempDir = Working.Path();
     ConnectHandlers();
     RunHandler([this] { FormCreate(); });
 }
@@ -72,7 +72,15 @@ void TMainForm::FormCreate()
 
 void TMainForm::FormClose()
 {
-    RemoveWorkingFolder(TempDir);
+    Working.Remove();
+}
+
+void TMainForm::RestoreWorkingFolder()
+{
+    if (!Working.Restore())
+        return;
+    TempDir = Working.Path();
+    Memo1.SaveToFile(QFile::encodeName(TempDir + WorkingPageName).toStdString());
 }
 
 void TMainForm::FormResize()
@@ -184,6 +192,7 @@ void TMainForm::RebuildTexture()
     shownWhileRemade_.reset();
     // Qt draws only inside a paint event; repaint() runs one now.
     PaintBox1->repaint();
+    RestoreWorkingFolder();
     const std::string workingFile = QFile::encodeName(TempDir + WorkingTextureName).toStdString();
     RunTextureWork(this, "Writing the texture...", pixels, [&](Progress& progress) {
         SaveTexture(Texture, TextureFormat::Bmp8, workingFile, &progress);

@@ -1,9 +1,11 @@
 """velmora-render run as a user would, its files read back with Pillow."""
 import os
 import shlex
+import signal
 import struct
 import subprocess
 import tempfile
+import time
 import unittest
 import zlib
 
@@ -179,6 +181,40 @@ class RenderTest(unittest.TestCase):
                                         stdout=full, stderr=subprocess.PIPE, timeout=120)
                 self.assertEqual(result.returncode, 1)
                 self.assertEqual(result.stderr, b"velmora-render: Stream write error\n")
+
+    def test_signal_during_a_save_removes_the_temporary(self):
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(sig.name):
+                folder = self.path(sig.name)
+                os.mkdir(folder)
+                target = os.path.join(folder, "big.gif")
+                process = self.stopped_while_saving(folder, target)
+                process.send_signal(sig)
+                process.send_signal(signal.SIGCONT)
+                self.assertEqual(process.wait(timeout=120), -sig)
+                self.assertEqual(os.listdir(folder), ["big.gif"])
+                with open(target, "rb") as earlier:
+                    self.assertEqual(earlier.read(), b"the user's earlier picture")
+
+    def stopped_while_saving(self, folder, target):
+        """Starts a large save over an earlier file and stops the renderer
+        while the new file is being written beside it."""
+        def default_signals():  # whatever the test runner ignores
+            for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+                signal.signal(sig, signal.SIG_DFL)
+        while True:
+            with open(target, "wb") as earlier:
+                earlier.write(b"the user's earlier picture")
+            process = subprocess.Popen([RENDER, "--size", "4000x4000", "--seed", "1", "-o", target],
+                                       stdout=subprocess.DEVNULL, preexec_fn=default_signals)
+            while len(os.listdir(folder)) < 2 and process.poll() is None:
+                time.sleep(0.001)
+            process.send_signal(signal.SIGSTOP)
+            _, status = os.waitpid(process.pid, os.WUNTRACED)
+            if os.WIFSTOPPED(status) and len(os.listdir(folder)) == 2:
+                return process
+            process.kill()  # the save was over before the stop: again
+            process.wait()
 
     def test_help_prints_the_usage(self):
         result = render("--help")
