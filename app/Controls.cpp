@@ -26,12 +26,6 @@ void FitText(QLabel* label)
     label->setGeometry(place);
 }
 
-void ResizeOuter(QWidget* window, QSize outer)
-{
-    window->winId();  // makes the platform window, which knows its frame
-    window->resize(outer.shrunkBy(window->windowHandle()->frameMargins()));
-}
-
 TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent)
 {
     // Every paint covers the whole area, tiles or background, so Qt need not

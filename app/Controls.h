@@ -16,10 +16,6 @@ void Place(QWidget* control, const char* name, int left, int top, int width, int
 // from the edge its text is aligned to.
 void FitText(QLabel* label);
 
-// Sizes a window by its outer size, frame included, as far as the platform
-// knows the frame before the window is shown.
-void ResizeOuter(QWidget* window, QSize outer);
-
 // The preview surface: its paint event hands the painter to the form, which
 // draws the whole area itself.
 class TPaintBox : public QWidget {

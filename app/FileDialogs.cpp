@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -60,13 +61,13 @@ void TFileDialog::RestoreTypedName()
 }
 
 // The completion list is a window of its own: it closes with the dialog, or
-// it would stay over the main window and swallow the next click. Detached
-// until the next showing, so that no folder that finishes loading later
-// brings it back.
+// it would stay over the main window and swallow the next click. Forgetting
+// what was typed keeps a folder that finishes loading later, in this showing
+// or the next, from bringing it back.
 void TFileDialog::done(int result)
 {
     completer_->popup()->hide();
-    nameEdit_->setCompleter(nullptr);
+    completer_->setCompletionPrefix(QString());
     QFileDialog::done(result);
 }
 
@@ -74,12 +75,14 @@ bool TFileDialog::Execute()
 {
     const bool inList = FilterIndex >= 1 && FilterIndex <= descriptions_.size();
     selectNameFilter(descriptions_.value(inList ? FilterIndex - 1 : 0));
-    nameEdit_->setCompleter(completer_);
     nameEdit_->clear();
+    if (!lastFolder_.isEmpty())
+        setDirectory(lastFolder_);
     selectFile(FileName);
     if (exec() != QDialog::Accepted)
         return false;
     FileName = selectedFiles().value(0);
+    lastFolder_ = QFileInfo(FileName).absolutePath();
     FilterIndex = static_cast<int>(descriptions_.indexOf(selectedNameFilter())) + 1;
     return true;
 }

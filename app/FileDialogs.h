@@ -25,7 +25,9 @@ public:
     int FilterIndex = 1;
 
     // Shows the dialog modally at FileName and FilterIndex; true when the
-    // user confirmed, and only then are both set to the choice.
+    // user confirmed, and only then are both set to the choice. Like the
+    // desktop's own dialogs it opens in the folder of the last name confirmed
+    // in this run, the first time in the folder the program started in.
     bool Execute();
 
     // Every close ends here, by a button, a key or the close box.
@@ -41,6 +43,7 @@ private:
     QLineEdit* nameEdit_;
     QCompleter* completer_;
     QString typedName_;
+    QString lastFolder_;
 };
 
 // The save dialog of a picture: it asks nothing about overwriting, the

@@ -1,5 +1,6 @@
 #include "Forms.h"
 
+#include <QApplication>
 #include <QSettings>
 
 #include "About.h"
@@ -24,6 +25,7 @@ void KeepNoSettings()
 TForms::TForms()
 {
     KeepNoSettings();
+    qApp->installEventFilter(&dialogPlacement_);
     main_ = std::make_unique<TMainForm>();
     MainForm = main_.get();
     size_ = std::make_unique<TSizeForm>(MainForm);

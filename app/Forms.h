@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 
+#include "DialogPlacement.h"
+
 namespace velmora {
 
 class TMainForm;
@@ -9,7 +11,8 @@ class TAboutForm;
 
 // The program's three windows, made in the order they rely on (the size
 // dialog copies the texture size from the main window when it is made) and
-// reachable as MainForm, SizeForm and AboutForm while they live.
+// reachable as MainForm, SizeForm and AboutForm while they live. Every dialog
+// opens centred over the window it belongs to.
 class TForms {
 public:
     TForms();
@@ -18,6 +21,7 @@ public:
     TForms& operator=(const TForms&) = delete;
 
 private:
+    TDialogPlacement dialogPlacement_;
     std::unique_ptr<TMainForm> main_;
     std::unique_ptr<TSizeForm> size_;
     std::unique_ptr<TAboutForm> about_;

@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QWindow>
 
 #include "About.h"
 #include "ColorDialog.h"
@@ -32,7 +33,7 @@ TMainForm* MainForm = nullptr;
 TMainForm::TMainForm()
 {
     CreateControls();
-    TempDir = MakeWorkingFolder();
+    TempDir = Working.Path();
     ConnectHandlers();
     RunHandler([this] { FormCreate(); });
 }
@@ -60,9 +61,7 @@ void TMainForm::FormCreate()
     ProgramRandom().Seed(static_cast<std::uint32_t>(std::time(nullptr)));
     TexWidth = 100;
     TexHeight = 100;
-    ResizeOuter(this, QSize(550, 400));
-    if (const QScreen* desktop = screen())
-        move(desktop->availableGeometry().center() - QPoint(550 / 2, 400 / 2));
+    PlaceOnDesktop();
     Texture.SetPalette(MakeTintPalette(ColorDialog1->Color()));
     SelBG->FilterIndex = 5;  // all supported files
     PageControl1->setCurrentWidget(TabSheet1);
@@ -73,12 +72,54 @@ void TMainForm::FormCreate()
 
 void TMainForm::FormClose()
 {
-    RemoveWorkingFolder(TempDir);
+    Working.Remove();
+}
+
+void TMainForm::RestoreWorkingFolder()
+{
+    if (!Working.Restore())
+        return;
+    TempDir = Working.Path();
+    Memo1.SaveToFile(QFile::encodeName(TempDir + WorkingPageName).toStdString());
 }
 
 void TMainForm::FormResize()
 {
     AboutBtn->move(frameGeometry().width() - 46, AboutBtn->y());
+}
+
+// The window is 550 x 400 outside, frame included, and centred on the
+// desktop. The window manager adds the frame only when it maps the window, so
+// this runs again once the window is first exposed, before anything of it is
+// drawn, and puts it right where the frame was guessed wrong.
+void TMainForm::PlaceOnDesktop()
+{
+    const QSize outer(550, 400);
+    winId();  // makes the platform window, which may know its frame before it is shown
+    const QSize frame = frameGeometry().size() - size();
+    resize(outer - frame);
+    if (const QScreen* desktop = screen()) {
+        const QRect room = desktop->availableGeometry();
+        move(room.topLeft() + QPoint((room.width() - outer.width()) / 2, (room.height() - outer.height()) / 2));
+    }
+    FormResize();
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!framed_)
+        windowHandle()->installEventFilter(this);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed() && !framed_) {
+        framed_ = true;
+        windowHandle()->removeEventFilter(this);
+        RunHandler([this] { PlaceOnDesktop(); });
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event)
@@ -132,16 +173,26 @@ void TMainForm::UpdateTexture()
 
 void TMainForm::RebuildTexture()
 {
+    // Until the new texture is made, the preview shows the one it replaces.
+    if (const QScreen* desktop = screen())
+        shownWhileRemade_.emplace(Texture, TileBtn->isChecked(), desktop->virtualSize());
     Texture.SetHeight(TexHeight);
     Texture.SetWidth(TexWidth);
     const std::size_t pixels = static_cast<std::size_t>(TexWidth) * TexHeight;
     const bool smooth = SmoothBtn->isChecked();
     const float contrast = ContrastOf(ContrastBar->value());
-    RunTextureWork(this, "Generating the texture...", pixels, [&](Progress& progress) {
-        GenerateTexture(Texture, smooth, WaveGain, RingFreq, contrast, &progress);
-    });
+    try {
+        RunTextureWork(this, "Generating the texture...", pixels, [&](Progress& progress) {
+            GenerateTexture(Texture, smooth, WaveGain, RingFreq, contrast, &progress);
+        });
+    } catch (...) {
+        shownWhileRemade_.reset();
+        throw;
+    }
+    shownWhileRemade_.reset();
     // Qt draws only inside a paint event; repaint() runs one now.
     PaintBox1->repaint();
+    RestoreWorkingFolder();
     const std::string workingFile = QFile::encodeName(TempDir + WorkingTextureName).toStdString();
     RunTextureWork(this, "Writing the texture...", pixels, [&](Progress& progress) {
         SaveTexture(Texture, TextureFormat::Bmp8, workingFile, &progress);
@@ -160,9 +211,11 @@ void TMainForm::ChangeCanvas(QPainter& Canvas)
 
 void TMainForm::PaintTexture(QPainter& Canvas)
 {
-    // The texture is being rewritten on another thread; it shows when done.
-    if (LongWorkRunning())
+    // The texture is being remade on another thread; it shows when done.
+    if (shownWhileRemade_) {
+        shownWhileRemade_->Paint(Canvas, PaintBox1->size());
         return;
+    }
     const QImage image = TextureImage(Texture);
     for (const QRect& tile : PreviewTiles(PaintBox1->size(), QSize(TexWidth, TexHeight), TileBtn->isChecked()))
         Canvas.drawImage(tile.topLeft(), image);

@@ -1,7 +1,11 @@
 #pragma once
+#include <optional>
+
 #include <QString>
 #include <QWidget>
 
+#include "PreviewPicture.h"
+#include "WorkingFolder.h"
 #include "html/TestPage.h"
 #include "texture/TextureBitmap.h"
 
@@ -97,8 +101,10 @@ public:
     void ShowUserPage();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();
@@ -106,6 +112,14 @@ private:
     void FormCreate();
     void FormClose();
     void FormResize();
+    void PlaceOnDesktop();
+    // A new working folder with the test page, if something removed the folder.
+    void RestoreWorkingFolder();
+
+    WorkingFolder Working;
+    bool framed_ = false;  // placed by the frame the window manager gave it
+    // What the preview shows while the texture is being remade.
+    std::optional<TPreviewPicture> shownWhileRemade_;
 };
 
 // The program's main window, set by TForms.

@@ -92,6 +92,12 @@ void TSizeForm::FormClose()
     EditHeight->SetValue(MainForm->TexHeight);
 }
 
+void TSizeForm::showEvent(QShowEvent* event)
+{
+    TDialogForm::showEvent(event);
+    EditWidth->setFocus();
+}
+
 void TSizeForm::done(int result)
 {
     QDialog::done(result);

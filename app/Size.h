@@ -27,6 +27,10 @@ public:
     // Every close ends here, whether by a button or by the close box.
     void done(int result) override;
 
+protected:
+    // Every opening starts in the width field, its text selected.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void CreateControls();
     void FormCreate();

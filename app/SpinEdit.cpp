@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QFocusEvent>
+
 namespace velmora {
 
 TCSpinEdit::TCSpinEdit(QWidget* parent, int MinValue, int MaxValue, int Increment) : QSpinBox(parent)
@@ -19,6 +21,13 @@ int TCSpinEdit::Value()
 void TCSpinEdit::SetValue(int value)
 {
     setValue(value);
+}
+
+void TCSpinEdit::focusInEvent(QFocusEvent* event)
+{
+    QSpinBox::focusInEvent(event);
+    if (event->reason() != Qt::MouseFocusReason)
+        selectAll();
 }
 
 int TCSpinEdit::Interpret(const QString& text) const

@@ -6,7 +6,9 @@ namespace velmora {
 // An integer field with arrows, as the size dialog needs it: any text may be
 // typed; when the field loses the focus (or its value is read) a number
 // outside the range is clamped into it and a text that is not a whole number
-// reads as the minimum. The arrows step by the increment.
+// reads as the minimum. The arrows step by the increment. Its text is
+// selected whenever the focus comes to it other than by a click, so what is
+// typed then replaces it.
 class TCSpinEdit : public QSpinBox {
     Q_OBJECT
 public:
@@ -17,6 +19,7 @@ public:
     void SetValue(int value);
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
     QValidator::State validate(QString& input, int& pos) const override;
     void fixup(QString& input) const override;
     int valueFromText(const QString& text) const override;

@@ -5,11 +5,15 @@
 #include "Forms.h"
 #include "Main.h"
 #include "Pictures.h"
+#include "platform/RemovalOnSignal.h"
 
 using namespace velmora;
 
 int main(int argc, char* argv[])
 {
+    // Interrupted, the program leaves neither an unfinished save nor its
+    // working folder behind.
+    RemoveRegisteredPathsOnSignals();
     // Qt WebEngine shares its OpenGL contexts with the widgets; it must be
     // told before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -7,9 +7,9 @@
 namespace velmora {
 
 const char* const RenderUsage =
-    "usage: velmora-render -o FILE [--size WxH] [--seed N | --params WAVEGAIN,RINGFREQ] "
-    "[--color RRGGBB] [--contrast 10..50] [--no-smooth] [--format bmp24|bmp8|jpeg|gif] "
-    "[--version]";
+    "usage: velmora-render -o FILE|- [--size WxH] [--seed N | --params WAVEGAIN,RINGFREQ] "
+    "[--color RRGGBB] [--contrast 10..50] [--no-smooth] [--format bmp24|bmp8|jpeg|gif|png|webp] "
+    "[--webp-effort 0..9] [--version]";
 
 namespace {
 
@@ -74,7 +74,8 @@ void ParseColor(const std::string& text, RenderOptions& options)
 void ParseFormat(const std::string& text, RenderOptions& options)
 {
     static const std::pair<const char*, TextureFormat> formats[] = {
-        {"bmp24", TextureFormat::Bmp24}, {"bmp8", TextureFormat::Bmp8}, {"jpeg", TextureFormat::Jpeg}, {"gif", TextureFormat::Gif}};
+        {"bmp24", TextureFormat::Bmp24}, {"bmp8", TextureFormat::Bmp8}, {"jpeg", TextureFormat::Jpeg},
+        {"gif", TextureFormat::Gif},     {"png", TextureFormat::Png},   {"webp", TextureFormat::Webp}};
     for (const auto& [formatName, format] : formats)
         if (text == formatName) {
             options.Format = format;
@@ -129,6 +130,12 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments)
             if (!contrast || *contrast < 10 || *contrast > 50)
                 throw UsageError("contrast '" + text + "' out of range, expected 10..50");
             options.Contrast = *contrast;
+        } else if (name == "--webp-effort") {
+            const std::string& text = takeValue();
+            const auto effort = ParseWhole<int>(text);
+            if (!effort || *effort < 0 || *effort > MaxWebpEffort)
+                throw UsageError("WebP effort '" + text + "' out of range, expected 0..9");
+            options.WebpEffort = *effort;
         } else if (name == "--no-smooth")
             options.Smooth = false;
         else if (name == "--format")

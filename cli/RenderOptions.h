@@ -18,7 +18,7 @@ public:
 };
 
 struct RenderOptions {
-    std::string Output;
+    std::string Output;                             // "-": standard output
     int Width = 100;
     int Height = 100;
     std::optional<std::uint32_t> Seed;              // unset: the current time
@@ -27,6 +27,7 @@ struct RenderOptions {
     int Contrast = 20;
     bool Smooth = true;
     std::optional<TextureFormat> Format;            // unset: chosen by the output name's extension
+    int WebpEffort = DefaultWebpEffort;
     bool Help = false;
     bool Version = false;
 };

@@ -4,7 +4,8 @@
 #include <exception>
 
 #include "RenderOptions.h"
-#include "export/FileNames.h"
+#include "RenderOutput.h"
+#include "platform/RemovalOnSignal.h"
 #include "texture/GenerateTexture.h"
 
 using namespace velmora;
@@ -24,6 +25,8 @@ TextureParameters ParametersFor(const RenderOptions& options)
 
 int main(int argc, char** argv)
 {
+    // An interrupted save leaves no temporary file behind.
+    RemoveRegisteredPathsOnSignals();
     RenderOptions options;
     try {
         options = ParseRenderOptions({argv + 1, argv + argc});
@@ -44,8 +47,9 @@ int main(int argc, char** argv)
         TextureBitmap texture(options.Width, options.Height);
         texture.SetPalette(MakeTintPalette(options.Color));
         GenerateTexture(texture, options.Smooth, p.WaveGain, p.RingFreq, ContrastOf(options.Contrast));
-        SaveTexture(texture, options.Format.value_or(FormatByExtension(options.Output)), options.Output);
-        std::printf("wave-gain=%.9g ring-freq=%.9g\n", p.WaveGain, p.RingFreq);
+        WriteRenderedTexture(texture, options, p);
+        // Standard output may be carrying the picture itself.
+        std::fprintf(options.Output == "-" ? stderr : stdout, "wave-gain=%.9g ring-freq=%.9g\n", p.WaveGain, p.RingFreq);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "velmora-render: %s\n", error.what());
         return 1;

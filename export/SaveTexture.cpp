@@ -2,26 +2,39 @@
 
 #include "Bmp.h"
 #include "Jpeg.h"
+#include "Png.h"
 #include "gif/GIFImage.h"
 
 namespace velmora {
 
+void WriteTexture(const TextureBitmap& texture, TextureFormat format, TStream& stream,
+                  const TextureFileOptions& options, Progress* progress)
+{
+    // PNG and WebP are made whole by their libraries, and only the renderer
+    // writes them.
+    const bool byRows = format != TextureFormat::Png && format != TextureFormat::Webp;
+    if (progress && byRows)
+        progress->AddToTotal(texture.Height());
+    switch (format) {
+    case TextureFormat::Bmp24: WriteBmp24(texture, stream, progress); break;
+    case TextureFormat::Bmp8: WriteBmp8(texture, stream, progress); break;
+    case TextureFormat::Jpeg: WriteJpeg(texture, stream, progress); break;
+    case TextureFormat::Gif: {
+        TGIFImage gif;
+        gif.RowProgress = progress;
+        gif.Assign(texture);
+        gif.SaveToStream(stream);
+        break;
+    }
+    case TextureFormat::Png: WritePng(texture, stream, options.Comment); break;
+    case TextureFormat::Webp: WriteWebp(texture, stream, options.WebpEffort); break;
+    }
+}
+
 void SaveTexture(const TextureBitmap& texture, TextureFormat format, const std::string& name, Progress* progress)
 {
     TFileStream file(name);
-    if (progress && format != TextureFormat::Gif)
-        progress->AddToTotal(texture.Height());
-    switch (format) {
-    case TextureFormat::Bmp24: WriteBmp24(texture, file, progress); break;
-    case TextureFormat::Bmp8: WriteBmp8(texture, file, progress); break;
-    case TextureFormat::Jpeg: WriteJpeg(texture, file, progress); break;
-    case TextureFormat::Gif: {
-        TGIFImage gif;
-        gif.Assign(texture);
-        gif.SaveToStream(file);
-        break;
-    }
-    }
+    WriteTexture(texture, format, file, {}, progress);
     file.Close();
 }
 

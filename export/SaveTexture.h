@@ -1,16 +1,29 @@
 #pragma once
 #include <string>
 
+#include "Webp.h"
 #include "platform/Progress.h"
+#include "platform/Stream.h"
 #include "texture/TextureBitmap.h"
 
 namespace velmora {
 
-enum class TextureFormat { Bmp24, Bmp8, Jpeg, Gif };
+enum class TextureFormat { Bmp24, Bmp8, Jpeg, Gif, Png, Webp };
+
+// What some forms carry or weigh beyond the pixels.
+struct TextureFileOptions {
+    std::string Comment;                 // PNG: a tEXt "Comment", none when empty
+    int WebpEffort = DefaultWebpEffort;  // WebP: 0 fastest to 9 smallest
+};
+
+// Writes the texture to the stream in the given form. Reports the rows
+// written to `progress`, except for PNG and WebP, which their libraries make
+// whole.
+void WriteTexture(const TextureBitmap& texture, TextureFormat format, TStream& stream,
+                  const TextureFileOptions& options = {}, Progress* progress = nullptr);
 
 // Writes the texture to the named file in the given form. The file is replaced
 // only when it has been written whole; on any failure the earlier file stays.
-// Reports rows to `progress` where the format allows; a GIF reports nothing.
 void SaveTexture(const TextureBitmap& texture, TextureFormat format, const std::string& name,
                  Progress* progress = nullptr);
 

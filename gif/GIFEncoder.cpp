@@ -5,7 +5,7 @@
 namespace velmora {
 
 void TGIFEncoder::EncodeImage(TStream& stream, std::uint8_t bitsPerPixel, int width, int height, bool interlace,
-                              const std::uint8_t* pixels, int colorCount)
+                              const std::uint8_t* pixels, int colorCount, Progress* progress)
 {
     ColorCount = colorCount;
     OutStream = &stream;
@@ -30,6 +30,9 @@ void TGIFEncoder::EncodeImage(TStream& stream, std::uint8_t bitsPerPixel, int wi
     RowIndex = 0;
     PassIndex = 0;
     NextPixel = PixelStart;
+    RowProgress = progress;
+    RowsReported = 0;
+    NextRowEnd = PixelStart + width;
 
     Blocks.emplace(stream);
     try {
@@ -44,12 +47,26 @@ void TGIFEncoder::EncodeImage(TStream& stream, std::uint8_t bitsPerPixel, int wi
     }
     Blocks->Close();
     Blocks.reset();
+    if (RowProgress)
+        RowProgress->Advance(RowCount - RowsReported);
     const std::uint8_t terminator = 0;
     OutStream->Write(&terminator, 1);
 }
 
+void TGIFEncoder::ReportRowsRead()
+{
+    const auto rows = static_cast<int>((NextPixel - PixelStart) / RowLength);
+    if (RowProgress)
+        RowProgress->Advance(rows - RowsReported);
+    RowsReported = rows;
+    NextRowEnd = PixelStart + static_cast<std::size_t>(rows + 1) * RowLength;
+}
+
 bool TGIFEncoder::NextInterlacedRow()
 {
+    if (RowProgress)
+        RowProgress->Advance();
+    ++RowsReported;
     static constexpr int PassStart[4] = {0, 4, 2, 1};
     static constexpr int PassStep[4] = {8, 8, 4, 2};
     RowIndex += PassStep[PassIndex];

@@ -4,6 +4,7 @@
 
 #include "gif/GIFException.h"
 #include "gif/GIFWriter.h"
+#include "platform/Progress.h"
 #include "platform/Stream.h"
 
 namespace velmora {
@@ -18,9 +19,10 @@ public:
     TGIFEncoder(const TGIFEncoder&) = delete;
     TGIFEncoder& operator=(const TGIFEncoder&) = delete;
 
-    // The pixels are one byte each, rows top first; every one must be below colorCount.
+    // The pixels are one byte each, rows top first; every one must be below
+    // colorCount. Rows read are counted in `progress` when given.
     void EncodeImage(TStream& stream, std::uint8_t bitsPerPixel, int width, int height, bool interlace,
-                     const std::uint8_t* pixels, int colorCount);
+                     const std::uint8_t* pixels, int colorCount, Progress* progress = nullptr);
 
 protected:
     // Packs one code at the current width.
@@ -65,6 +67,12 @@ protected:
         return pixel;
     }
     static int MaxCodeForWidth(int width) { return (1 << width) - 1; }
+    // Counts the rows read so far; cheap enough to ask after every code.
+    void ReportRows()
+    {
+        if (!InterlaceRows && NextPixel >= NextRowEnd)
+            ReportRowsRead();
+    }
 
     TStream* OutStream = nullptr;
     int ColorCount = 0;
@@ -91,6 +99,13 @@ protected:
 
 private:
     bool NextInterlacedRow();
+    void ReportRowsRead();
+
+    Progress* RowProgress = nullptr;
+    int RowsReported = 0;
+    // Rows in order are counted once the walk is past the end of the next
+    // one, interlaced rows as each one ends.
+    const std::uint8_t* NextRowEnd = nullptr;
 };
 
 }  // namespace velmora

@@ -9,6 +9,7 @@
 #include "gif/GIFItem.h"
 #include "gif/GIFSubImage.h"
 #include "gif/GIFTypes.h"
+#include "platform/Progress.h"
 #include "platform/Stream.h"
 #include "texture/TextureBitmap.h"
 
@@ -62,6 +63,8 @@ public:
     const TGIFImageList& Images() const { return images_; }
 
     TGIFWarning WarningHandler;
+    // Told of every row encoded while the image is saved, when set.
+    Progress* RowProgress = nullptr;
 
 private:
     TGIFImageList images_;

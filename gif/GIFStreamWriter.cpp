@@ -133,7 +133,7 @@ void TGIFSubImage::Compress(TStream& stream)
     }
     TLZWEncoder encoder;
     encoder.EncodeImage(stream, static_cast<std::uint8_t>(bits), descriptor_.ImageWidth, descriptor_.ImageHeight,
-                        GetInterlaced(), PixelData(), colorCount);
+                        GetInterlaced(), PixelData(), colorCount, OwnerImage().RowProgress);
 }
 
 void TGIFColorMap::SaveToStream(TStream& stream) const

@@ -38,6 +38,7 @@ void TLZWEncoder::EncodePixels()
             continue;
         }
         EmitCode(MatchCode);
+        ReportRows();
         MatchCode = pixel;
         // At small code sizes a probe sequence can fill before the table does;
         // that too is a full table.

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need (only those that
-# are missing), then configures and builds Release into build/.
+# are missing), then configures and builds Release into build/; with
+# --packages-only it stops after the packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-webengine-dev qt6-qpa-plugins libqt6webenginecore6-bin
-  libjpeg62-turbo-dev libgif-dev
+  libjpeg62-turbo-dev libgif-dev libpng-dev libwebp-dev libspng-dev webp
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-pil fonts-dejavu-core xauth xvfb openbox x11-utils
   # checking the installed desktop files and making the Debian package
   desktop-file-utils appstream man-db groff-base dpkg-dev file python3-xdg hicolor-icon-theme
+  # the fuzz targets: clang and its libFuzzer
+  clang libclang-rt-14-dev
 )
 
 missing=()
@@ -30,6 +33,8 @@ if ((${#missing[@]})); then
   "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q "${missing[@]}"
 fi
+
+[[ "${1:-}" == --packages-only ]] && exit 0
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$(nproc)"

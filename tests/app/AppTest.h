@@ -117,14 +117,14 @@ inline QLineEdit* FileNameEdit(QFileDialog* dialog)
     return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
 }
 
-// Types into a file dialog's name field as a user does: the field has the
-// focus, and the name replaces what the dialog offered.
-inline void TypeFileName(QFileDialog* dialog, const QString& name)
+// Enters a name in a file dialog's name field as a user pastes it: the field
+// has the focus, and the name replaces what the dialog offered. Typed key by
+// key, it would open the completion list at every prefix on the way.
+inline void EnterFileName(QFileDialog* dialog, const QString& name)
 {
     QLineEdit* edit = FileNameEdit(dialog);
     Focus(edit);
-    edit->selectAll();
-    QTest::keyClicks(edit, name);
+    edit->setText(name);
     QCOMPARE(edit->text(), name);
 }
 
@@ -135,7 +135,7 @@ inline ModalSequence::Act ConfirmFile(const QString& name, int entry = 0)
     return [name, entry](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         QVERIFY(dialog);
-        TypeFileName(dialog, name);
+        EnterFileName(dialog, name);
         if (entry > 0)
             PickFileType(dialog, entry);
         const auto accept = dialog->acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save : QDialogButtonBox::Open;

@@ -1,8 +1,11 @@
 // What only a real desktop shows: the program's windows under an X server
 // with a window manager, where popups take the mouse and frames come from
 // the window manager.
+#include <map>
+
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -33,6 +36,56 @@ class DesktopTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Outside, frame included, the window is 550 x 400 and centred on the
+    // desktop, and the About button's left edge stands 46 pixels short of
+    // the outer width.
+    void mainWindowHasItsOuterSizeCentred()
+    {
+        TProgram program;
+        QTRY_VERIFY(MainForm->size() != MainForm->frameGeometry().size());  // framed by the window manager
+        QTRY_COMPARE(MainForm->frameGeometry().size(), QSize(550, 400));
+        const QRect desktop = MainForm->screen()->availableGeometry();
+        QTRY_COMPARE(MainForm->frameGeometry().topLeft(),
+                     desktop.topLeft() + QPoint((desktop.width() - 550) / 2, (desktop.height() - 400) / 2));
+        QCOMPARE(MainForm->AboutBtn->x(), 550 - 46);
+    }
+
+    void dialogsOpenCentredOverTheMainWindow_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("Size") << "Size";
+        QTest::newRow("About") << "About";
+        QTest::newRow("error box") << "error box";
+        QTest::newRow("Save") << "Save";
+    }
+
+    // Frame over frame, at the first showing as at the next.
+    void dialogsOpenCentredOverTheMainWindow()
+    {
+        QFETCH(QString, dialog);
+        TProgram program;
+        const std::map<QString, std::function<void()>> open{
+            {"Size", [] { MainForm->SizeBtn->click(); }},
+            {"About", [] { MainForm->AboutBtn->click(); }},
+            {"error box", [] { ShowErrorBox(QStringLiteral("Cannot create file x")); }},
+            {"Save", [] { MainForm->SaveBtn->click(); }},
+        };
+        for (int showing = 1; showing <= 2; ++showing) {
+            QPoint offCentre(-1000, -1000);
+            ModalSequence look({[&](QWidget* modal) {
+                const auto apart = [&] { return modal->frameGeometry().center() - MainForm->frameGeometry().center(); };
+                // Centres of frames of other parities lie half a pixel apart.
+                QTRY_VERIFY(modal->size() != modal->frameGeometry().size() && apart().manhattanLength() <= 1);
+                offCentre = apart();
+            }});
+            // Opened from the main window, as the user does it.
+            QTRY_COMPARE(QApplication::activeWindow(), MainForm);
+            open.at(dialog)();
+            QCOMPARE(look.Met, 1u);
+            QVERIFY2(offCentre.manhattanLength() <= 1, qPrintable(QStringLiteral("showing %1").arg(showing)));
+        }
+    }
+
     void completionListClosesWithItsDialog_data()
     {
         QTest::addColumn<QString>("button");
@@ -57,7 +110,9 @@ private slots:
         {
             ModalSequence confirm({[&](QWidget* modal) {
                 auto* dialog = qobject_cast<QFileDialog*>(modal);
-                TypeFileName(dialog, typed);
+                Focus(FileNameEdit(dialog));
+                FileNameEdit(dialog)->selectAll();
+                QTest::keyClicks(FileNameEdit(dialog), typed);
                 list = FileNameEdit(dialog)->completer()->popup();
                 QTRY_VERIFY(list->isVisible());
                 QTest::keyClick(FileNameEdit(dialog), Qt::Key_Return);

@@ -7,9 +7,11 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <QTimer>
 #include <QToolButton>
 
 #include "AppTest.h"
+#include "app/Controls.h"
 #include "app/LongWork.h"
 #include "texture/GenerateTexture.h"
 
@@ -113,6 +115,33 @@ private slots:
         GenerateTexture(expected, true, MainForm->WaveGain, MainForm->RingFreq, ContrastOf(20));
         QVERIFY(Pixels(MainForm->Texture) == Pixels(expected));
         QCOMPARE(QFileInfo(MainForm->TempDir + "zel_bg.bmp").size(), 1078 + 8000LL * 8000);
+    }
+
+    // While a large texture is being made, the preview goes on showing the
+    // one it replaces, also over what a larger window uncovers.
+    void previewShowsTheLastTextureMeanwhile()
+    {
+        TProgram program;
+        const TextureBitmap last = MainForm->Texture;
+        const QSize before = MainForm->PaintBox1->size();
+        MainForm->TexWidth = 2000;
+        MainForm->TexHeight = 2000;
+        QImage shown;
+        QTimer::singleShot(0, MainForm, [&] {
+            QVERIFY(LongWorkRunning());
+            MainForm->resize(MainForm->size() + QSize(120, 80));
+            QTRY_VERIFY(MainForm->PaintBox1->width() > before.width() && MainForm->PaintBox1->height() > before.height());
+            shown = MainForm->PaintBox1->grab().toImage();
+        });
+        MainForm->RebuildTexture();
+        QVERIFY(!shown.isNull());
+        int wrong = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const PaletteEntry& entry = last.Palette()[last.Pixel(y % last.Height(), x % last.Width())];
+                wrong += shown.pixel(x, y) != qRgb(entry.Red, entry.Green, entry.Blue);
+            }
+        QCOMPARE(wrong, 0);
     }
 
     void defaultRebuildShowsNothing()

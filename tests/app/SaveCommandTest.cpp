@@ -3,6 +3,7 @@
 // of the name, the question before overwriting.
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QListView>
 #include <QTabWidget>
 #include <QToolButton>
@@ -291,6 +292,35 @@ private slots:
         QCOMPARE(offered, 3);
         QCOMPARE(MainForm->SavePictureDialog1->FilterIndex, 3);
         QCOMPARE(FilesBelow(folder.path()), QStringList{"a.jpg"});
+    }
+
+    // The dialog opens in the folder of the last confirmed save, the first
+    // time in the folder the program started in; a cancelled showing moves
+    // nothing.
+    void dialogOpensWhereTheLastSaveWent()
+    {
+        TProgram program;
+        QTemporaryDir folder;
+        QStringList shown;
+        const auto noteFolder = [&shown](ModalSequence::Act then) {
+            return [&shown, then](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                shown << QFileInfo(dialog->directory().absolutePath()).canonicalFilePath();
+                then(modal);
+            };
+        };
+        ModalSequence saves({noteFolder(ConfirmFile(folder.filePath(QStringLiteral("a")), 2)),
+                             noteFolder([](QWidget* modal) {
+                                 qobject_cast<QFileDialog*>(modal)->setDirectory(QDir::rootPath());
+                                 qobject_cast<QDialog*>(modal)->reject();
+                             }),
+                             noteFolder(Cancel())});
+        for (int i = 0; i < 3; ++i)
+            MainForm->SaveBtn->click();
+        QCOMPARE(saves.Met, 3u);
+        const QString start = QFileInfo(program.StartFolder.path()).canonicalFilePath();
+        const QString saved = QFileInfo(folder.path()).canonicalFilePath();
+        QCOMPARE(shown, (QStringList{start, saved, saved}));
     }
 
     // Qt shortens a name that names a file the list shows to the bare file

@@ -120,6 +120,28 @@ private slots:
         QCOMPARE(SizeForm->EditWidth->text(), QString::number(stored));
     }
 
+    // Every opening starts in the width field with its text selected, so
+    // what the user types replaces the size shown, also after a button had
+    // the focus at the last close.
+    void typingOnOpeningReplacesTheSize()
+    {
+        TProgram program;
+        for (const int typed : {250, 40}) {
+            WithSizeDialog([&] {
+                QTRY_VERIFY(SizeForm->EditWidth->hasFocus());
+                QTest::keyClicks(QApplication::focusWidget(), QString::number(typed));
+                QCOMPARE(SizeForm->EditWidth->text(), QString::number(typed));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+                QCOMPARE(SizeForm->EditHeight->text(), QStringLiteral("7"));
+                SizeForm->BitBtn1->setFocus(Qt::MouseFocusReason);
+                QTest::mouseClick(SizeForm->BitBtn1, Qt::LeftButton);
+            });
+            QCOMPARE(MainForm->TexWidth, typed);
+            QCOMPARE(MainForm->TexHeight, 7);
+        }
+    }
+
     void tabOrder()
     {
         TProgram program;

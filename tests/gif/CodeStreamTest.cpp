@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "GifTestSupport.h"
@@ -131,6 +132,40 @@ TEST(CodeStream, EveryIndexIsValidInAFullTable)
     TGIFImage image;
     TGIFSubImage& subImage = AddSubImage(image, 16, 16, pixels, 256);
     EXPECT_NO_THROW(CompressToBytes(subImage));
+}
+
+// Notes how far the encoder had come each time it wrote.
+class ProgressLog : public TStream {
+public:
+    explicit ProgressLog(const Progress& progress) : progress_(progress) {}
+    std::size_t Write(const void*, std::size_t count) override
+    {
+        Seen.push_back(progress_.Fraction());
+        return count;
+    }
+    std::vector<double> Seen;
+
+private:
+    const Progress& progress_;
+};
+
+// Rows are counted as they are read, each once, in order or interlaced.
+TEST(CodeStream, CountsTheRowsAsTheyAreRead)
+{
+    for (const bool interlaced : {false, true}) {
+        TGIFImage image;
+        TGIFSubImage& subImage = AddSubImage(image, 300, 200, Noise(300 * 200, 256, 3), 256);
+        subImage.SetInterlaced(interlaced);
+        Progress progress;
+        progress.AddToTotal(2 * 200);  // a row counted twice would pass the half
+        image.RowProgress = &progress;
+        ProgressLog log(progress);
+        subImage.Compress(log);
+        EXPECT_EQ(progress.Fraction(), 0.5) << "interlaced " << interlaced;
+        EXPECT_TRUE(std::is_sorted(log.Seen.begin(), log.Seen.end()));
+        const auto along = std::count_if(log.Seen.begin(), log.Seen.end(), [](double f) { return f > 0 && f < 0.5; });
+        EXPECT_GT(along, 50) << "interlaced " << interlaced;
+    }
 }
 
 TEST(CodeStream, EmptyImageIsClearlessEndCode)
