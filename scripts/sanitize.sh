@@ -23,9 +23,9 @@ cd build-sanitize
 # Left out: the install test, which checks packaged Release binaries (these
 # carry source paths for the sanitizers' reports), and the desktop test under
 # Xvfb, whose D-Bus session leaks blocks from libraries unloaded by the exit,
-# where no suppression can name them.
+# where no suppression can name them. As in ./test.sh, the long tests too.
 status=0
-ctest --output-on-failure -j "$(nproc)" -E '^(app\.|install$)' || status=1
+ctest --output-on-failure -j "$(nproc)" -LE long -E '^(app\.|install$)' || status=1
 # Qt WebEngine's own code deletes an object through a pointer to a smaller
 # type (new-delete-type-mismatch, wholly inside libQt6WebEngineCore when a
 # browser page goes), which no suppression can name: the app tests, which
