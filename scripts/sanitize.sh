@@ -21,9 +21,8 @@ export UBSAN_OPTIONS=print_stacktrace=1
 export LSAN_OPTIONS="suppressions=$PWD/scripts/sanitize-leaks.supp:print_suppressions=0"
 cd build-sanitize
 # Left out: the install test, which checks packaged Release binaries (these
-# carry source paths for the sanitizers' reports), and the desktop test under
-# Xvfb, whose D-Bus session leaks blocks from libraries unloaded by the exit,
-# where no suppression can name them. As in ./test.sh, the long tests too.
+# carry source paths for the sanitizers' reports), and, as in ./test.sh, the
+# long tests.
 status=0
 ctest --output-on-failure -j "$(nproc)" -LE long -E '^(app\.|install$)' || status=1
 # Qt WebEngine's own code deletes an object through a pointer to a smaller
@@ -31,4 +30,8 @@ ctest --output-on-failure -j "$(nproc)" -LE long -E '^(app\.|install$)' || statu
 # browser page goes), which no suppression can name: the app tests, which
 # run the browser, go without that one check.
 ASAN_OPTIONS=$ASAN_OPTIONS:new_delete_type_mismatch=0 ctest --output-on-failure -j "$(nproc)" -R '^app\.' -E '^app\.DesktopTest$' || status=1
+# The desktop test under Xvfb goes without the leak check too: its D-Bus
+# session leaves blocks from libraries unloaded by the exit, which no
+# suppression can name. Every other check stays.
+ASAN_OPTIONS=detect_leaks=0:new_delete_type_mismatch=0 ctest --output-on-failure -R '^app\.DesktopTest$' || status=1
 exit $status
