@@ -21,9 +21,10 @@ export UBSAN_OPTIONS=print_stacktrace=1
 export LSAN_OPTIONS="suppressions=$PWD/scripts/sanitize-leaks.supp:print_suppressions=0"
 cd build-sanitize
 # Left out: the install test, which checks packaged Release binaries (these
-# carry source paths for the sanitizers' reports).
+# carry source paths for the sanitizers' reports), and, as in ./test.sh, the
+# long tests.
 status=0
-ctest --output-on-failure -j "$(nproc)" -E '^(app\.|install$)' || status=1
+ctest --output-on-failure -j "$(nproc)" -LE long -E '^(app\.|install$)' || status=1
 # Qt WebEngine's own code deletes an object through a pointer to a smaller
 # type (new-delete-type-mismatch, wholly inside libQt6WebEngineCore when a
 # browser page goes), which no suppression can name: the app tests, which

@@ -136,6 +136,21 @@ class RenderTest(unittest.TestCase):
             pairs = zip(decoded.convert("L").getdata(), reference.convert("L").getdata())
             self.assertLess(max(abs(a - b) for a, b in pairs), 4)
 
+    def test_tiny_parameters_keep_the_whole_index_range(self):
+        # The extremes of this field lie a few floats apart; the indices are
+        # those of the literal formula, from 255 down to 204.
+        out = self.path("tiny.bmp")
+        result = render("--size", "5x5", "--params", "1e-21,1e-21", "--format", "bmp8", "-o", out)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with Image.open(out) as image:
+            self.assertEqual(rows(image), [
+                [204, 214, 220, 215, 206],
+                [217, 239, 249, 235, 218],
+                [222, 246, 255, 238, 220],
+                [213, 228, 231, 221, 212],
+                [208, 214, 217, 213, 210],
+            ])
+
     def test_bad_arguments_exit_2_and_write_nothing(self):
         cases = {
             "unknown option": ["--sharpen"],
@@ -147,6 +162,11 @@ class RenderTest(unittest.TestCase):
             "contrast too low": ["--contrast", "9"],
             "contrast too high": ["--contrast", "51"],
             "malformed params": ["--params", "0.5"],
+            "zero wave gain": ["--params", "0,0.5"],
+            "negative ring frequency": ["--params", "0.5,-0.25"],
+            "negative zero": ["--params", "-0,0.5"],
+            "rounds to zero": ["--params", "0.5,1e-50"],
+            "too large for a float": ["--params", "1e39,0.5"],
             "seed and params": ["--seed", "3", "--params", "0.5,0.5"],
             "unknown format": ["--format", "tiff"],
             "webp effort too high": ["--webp-effort", "10"],
