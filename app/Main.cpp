@@ -7,10 +7,10 @@
 #include <QFile>
 #include <QPainter>
 #include <QScreen>
-#include <QWindow>
 #include <QSlider>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QWindow>
 
 #include "About.h"
 #include "ColorDialog.h"
@@ -33,7 +33,7 @@ TMainForm* MainForm = nullptr;
 TMainForm::TMainForm()
 {
     CreateControls();
-    TempDir = MakeWorkingFolder();
+    TempDir = Working.Path();
     ConnectHandlers();
     RunHandler([this] { FormCreate(); });
 }
@@ -72,7 +72,15 @@ void TMainForm::FormCreate()
 
 void TMainForm::FormClose()
 {
-    RemoveWorkingFolder(TempDir);
+    Working.Remove();
+}
+
+void TMainForm::RestoreWorkingFolder()
+{
+    if (!Working.Restore())
+        return;
+    TempDir = Working.Path();
+    Memo1.SaveToFile(QFile::encodeName(TempDir + WorkingPageName).toStdString());
 }
 
 void TMainForm::FormResize()
@@ -90,9 +98,10 @@ void TMainForm::PlaceOnDesktop()
     winId();  // makes the platform window, which may know its frame before it is shown
     const QSize frame = frameGeometry().size() - size();
     resize(outer - frame);
-    if (const QScreen* desktop = screen())
-        move(desktop->availableGeometry().topLeft() + QPoint((desktop->availableGeometry().width() - outer.width()) / 2,
-                                                             (desktop->availableGeometry().height() - outer.height()) / 2));
+    if (const QScreen* desktop = screen()) {
+        const QRect room = desktop->availableGeometry();
+        move(room.topLeft() + QPoint((room.width() - outer.width()) / 2, (room.height() - outer.height()) / 2));
+    }
     FormResize();
 }
 
@@ -183,6 +192,7 @@ void TMainForm::RebuildTexture()
     shownWhileRemade_.reset();
     // Qt draws only inside a paint event; repaint() runs one now.
     PaintBox1->repaint();
+    RestoreWorkingFolder();
     const std::string workingFile = QFile::encodeName(TempDir + WorkingTextureName).toStdString();
     RunTextureWork(this, "Writing the texture...", pixels, [&](Progress& progress) {
         SaveTexture(Texture, TextureFormat::Bmp8, workingFile, &progress);

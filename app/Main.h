@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "PreviewPicture.h"
-
+#include "WorkingFolder.h"
 #include "html/TestPage.h"
 #include "texture/TextureBitmap.h"
 
@@ -113,7 +113,10 @@ private:
     void FormClose();
     void FormResize();
     void PlaceOnDesktop();
+    // A new working folder with the test page, if something removed the folder.
+    void RestoreWorkingFolder();
 
+    WorkingFolder Working;
     bool framed_ = false;  // placed by the frame the window manager gave it
     // What the preview shows while the texture is being remade.
     std::optional<TPreviewPicture> shownWhileRemade_;

@@ -15,6 +15,7 @@ void TMainForm::ColorFontBtnClick()
     if (!ColorDialog2->Execute())
         return;
     Memo1.SetFontColor(ColorDialog2->Color());
+    RestoreWorkingFolder();
     Memo1.SaveToFile(QFile::encodeName(TempDir + WorkingPageName).toStdString());
     Browser->Navigate2(TempDir + WorkingPageName);
 }

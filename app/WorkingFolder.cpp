@@ -6,26 +6,153 @@
 #include <stdexcept>
 #include <string>
 
-#include <QDir>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 
 namespace velmora {
+namespace {
 
-QString MakeWorkingFolder()
+const std::string FolderTemplate = "velmora-XXXXXX";  // mkdtemp's letters and digits in place of the X
+
+// TMPDIR when it names a folder; otherwise the system's, rather than "".
+std::string UserTemporaryFolder()
 {
-    QByteArray path = QFile::encodeName(QDir::tempPath() + QStringLiteral("/velmora-XXXXXX"));
-    if (!mkdtemp(path.data())) {
-        const int error = errno;
-        throw std::runtime_error("Cannot create folder " + path.toStdString() + ": " + std::strerror(error));
-    }
-    return QFile::decodeName(path) + QLatin1Char('/');
+    const char* variable = std::getenv("TMPDIR");
+    struct stat status;
+    if (variable && *variable && stat(variable, &status) == 0 && S_ISDIR(status.st_mode))
+        return variable;
+    return P_tmpdir;
 }
 
-void RemoveWorkingFolder(const QString& folder)
+// The working files and what an interrupted save of them leaves:
+// ".zel_bg.bmp.<number>.tmp".
+bool IsWorkingFile(const std::string& name)
 {
-    QFile::remove(folder + WorkingTextureName);
-    QFile::remove(folder + WorkingPageName);
-    QDir().rmdir(folder);
+    for (const QString& working : {WorkingTextureName, WorkingPageName}) {
+        const std::string file = working.toStdString();
+        if (name == file || (name.starts_with("." + file + ".") && name.ends_with(".tmp")))
+            return true;
+    }
+    return false;
+}
+
+void RemoveWorkingFiles(int folder)
+{
+    const int listing = dup(folder);
+    DIR* entries = listing >= 0 ? fdopendir(listing) : nullptr;
+    if (!entries) {
+        close(listing);
+        return;
+    }
+    while (const dirent* entry = readdir(entries))
+        if (IsWorkingFile(entry->d_name))
+            unlinkat(folder, entry->d_name, 0);
+    closedir(entries);
+}
+
+// The folders that earlier runs of this user left behind: named as ours,
+// a folder and not a link, the user's own, and locked by no running copy.
+// Only the working files go; a folder holding anything else stays.
+void RemoveAbandonedFolders(const std::string& temporary)
+{
+    DIR* entries = opendir(temporary.c_str());
+    if (!entries)
+        return;
+    const int parent = dirfd(entries);
+    while (const dirent* entry = readdir(entries)) {
+        const std::string name = entry->d_name;
+        if (name.size() != FolderTemplate.size() || !name.starts_with("velmora-"))
+            continue;
+        const int folder = openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (folder < 0)
+            continue;
+        struct stat status;
+        if (fstat(folder, &status) == 0 && status.st_uid == geteuid() && flock(folder, LOCK_EX | LOCK_NB) == 0) {
+            RemoveWorkingFiles(folder);
+            unlinkat(parent, name.c_str(), AT_REMOVEDIR);
+        }
+        close(folder);
+    }
+    closedir(entries);
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether the path still names the folder that `fd` holds open.
+bool StillThere(int fd, const std::string& path)
+{
+    struct stat held, there;
+    return fstat(fd, &held) == 0 && lstat(path.c_str(), &there) == 0 && SameFile(held, there);
+}
+
+}  // namespace
+
+WorkingFolder::WorkingFolder()
+{
+    RemoveAbandonedFolders(UserTemporaryFolder());
+    Make();
+}
+
+WorkingFolder::~WorkingFolder() { Release(); }
+
+void WorkingFolder::Make()
+{
+    for (;;) {
+        std::string path = UserTemporaryFolder() + "/" + FolderTemplate;
+        if (!mkdtemp(path.data())) {
+            const int error = errno;
+            throw std::runtime_error("Cannot create folder " + path + ": " + std::strerror(error));
+        }
+        lock_ = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (lock_ < 0 && errno != ENOENT) {
+            const int error = errno;
+            throw std::runtime_error("Cannot open folder " + path + ": " + std::strerror(error));
+        }
+        // Where the file system has no locks the folder stays unlocked, which
+        // is safe: a start removes only folders whose lock it could take.
+        if (lock_ >= 0)
+            flock(lock_, LOCK_EX);
+        // A copy starting at the same moment may have taken the new, still
+        // unlocked folder for an abandoned one and removed it: then make another.
+        if (lock_ >= 0 && StillThere(lock_, path)) {
+            path_ = QFile::decodeName(path.c_str()) + QLatin1Char('/');
+            removals_.emplace_back(path, RemovalOnSignal::Folder);
+            for (const QString& file : {WorkingTextureName, WorkingPageName})
+                removals_.emplace_back(QFile::encodeName(path_ + file).toStdString());
+            return;
+        }
+        Release();
+    }
+}
+
+bool WorkingFolder::Restore()
+{
+    if (StillThere(lock_, QFile::encodeName(path_).toStdString()))
+        return false;
+    Release();
+    Make();
+    return true;
+}
+
+void WorkingFolder::Remove()
+{
+    QFile::remove(path_ + WorkingTextureName);
+    QFile::remove(path_ + WorkingPageName);
+    rmdir(QFile::encodeName(path_).constData());
+    Release();
+}
+
+void WorkingFolder::Release()
+{
+    removals_.clear();
+    if (lock_ >= 0)
+        close(lock_);
+    lock_ = -1;
 }
 
 }  // namespace velmora

@@ -1,5 +1,9 @@
 #pragma once
+#include <deque>
+
 #include <QString>
+
+#include "platform/RemovalOnSignal.h"
 
 namespace velmora {
 
@@ -8,14 +12,42 @@ namespace velmora {
 inline const QString WorkingTextureName = QStringLiteral("zel_bg.bmp");
 inline const QString WorkingPageName = QStringLiteral("zel.htm");
 
-// Makes a folder of this run's own inside the user's temporary folder, open
-// to the user alone (mode 0700), and returns it with a trailing separator.
+// A folder of this run's own inside the user's temporary folder (TMPDIR when
+// it names a folder, /tmp otherwise), open to the user alone (mode 0700).
 // Fixed names straight in the shared folder would let another user plant a
 // link there, and two running copies would overwrite each other's files.
-QString MakeWorkingFolder();
+//
+// The run holds a lock on its folder while it lives, which tells the folders
+// of running copies from those that a crash or SIGKILL left behind; each start
+// removes the latter, if they are the user's own. SIGINT, SIGTERM and SIGHUP
+// remove the folder too, once RemoveRegisteredPathsOnSignals is in force.
+class WorkingFolder {
+public:
+    // Throws with the folder's name and the system's reason when no folder
+    // can be made.
+    WorkingFolder();
+    ~WorkingFolder();
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
 
-// Deletes the two working files and then the folder; whatever cannot be
-// deleted stays behind silently.
-void RemoveWorkingFolder(const QString& folder);
+    // The folder, with a trailing separator.
+    const QString& Path() const { return path_; }
+
+    // Makes a new folder when this one has gone (a cleaner of the temporary
+    // folder); true when it did, and the working files must be written again.
+    bool Restore();
+
+    // Deletes the two working files and then the folder; whatever cannot be
+    // deleted stays behind silently.
+    void Remove();
+
+private:
+    void Make();
+    void Release();
+
+    QString path_;
+    int lock_ = -1;  // the folder, opened and locked
+    std::deque<RemovalOnSignal> removals_;
+};
 
 }  // namespace velmora

@@ -54,6 +54,9 @@ void ParseParams(const std::string& text, RenderOptions& options)
     const auto b = comma == std::string::npos ? std::nullopt : ParseFloat(text.substr(comma + 1));
     if (!a || !b)
         throw UsageError("malformed parameters '" + text + "', expected WAVEGAIN,RINGFREQ");
+    // Also refuses what rounds to zero as a float, such as 1e-50.
+    if (!(*a > 0 && *b > 0))
+        throw UsageError("parameters '" + text + "' out of range, both must be greater than zero");
     options.Parameters = TextureParameters{*a, *b};
 }
 

@@ -5,6 +5,7 @@
 
 #include "RenderOptions.h"
 #include "RenderOutput.h"
+#include "platform/RemovalOnSignal.h"
 #include "texture/GenerateTexture.h"
 
 using namespace velmora;
@@ -24,6 +25,8 @@ TextureParameters ParametersFor(const RenderOptions& options)
 
 int main(int argc, char** argv)
 {
+    // An interrupted save leaves no temporary file behind.
+    RemoveRegisteredPathsOnSignals();
     RenderOptions options;
     try {
         options = ParseRenderOptions({argv + 1, argv + argc});

@@ -78,7 +78,7 @@ void TGIFSubImage::NewImage()
     FreeImage();
     // Both factors are 16-bit, so the size needs more than 31 bits at the extreme.
     const std::size_t size = std::size_t{descriptor_.ImageWidth} * descriptor_.ImageHeight;
-    pixelData_.resize(size);
+    pixelData_ = LargeBuffer<std::uint8_t>(size);
 }
 
 void TGIFSubImage::FreeImage()

@@ -1,10 +1,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "gif/GIFColorMap.h"
 #include "gif/GIFItem.h"
+#include "platform/LargeBuffer.h"
 #include "texture/TextureBitmap.h"
 
 namespace velmora {
@@ -60,7 +60,7 @@ public:
     std::size_t PixelDataSize() const { return pixelData_.size(); }
 
 private:
-    std::vector<std::uint8_t> pixelData_;
+    LargeBuffer<std::uint8_t> pixelData_;
     TGIFLocalColorMap colorMap_;
     TImageDescriptor descriptor_;
     TGIFExtensionList extensions_;

@@ -1,6 +1,8 @@
 #include "Stream.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <random>
 
 #include <fcntl.h>
@@ -33,17 +35,31 @@ std::string ResolveLinks(std::string path)
     return path;
 }
 
-// A new, unique file beside the target; the umask applies as for any new file.
-int CreateSibling(const std::string& target, std::string& name)
+// A new, unique file beside the target, named after it, hidden and numbered:
+// ".<name>.<number>.tmp". A long name is shortened, on a character boundary,
+// so that the temporary's name fits wherever the target's does. The name is
+// registered for removal before the file exists, so that no signal can leave
+// the file behind unregistered.
+int CreateSibling(const std::string& target, std::string& name, std::optional<RemovalOnSignal>& removal)
 {
     static std::mt19937 random{std::random_device{}()};
+    constexpr std::size_t Decoration = 1 + 1 + 9 + 4;  // '.', '.', the number, ".tmp"
     const auto slash = target.find_last_of('/');
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::size_t kept = std::min(base.size(), std::size_t{NAME_MAX} - Decoration);
+    while (kept > 0 && kept < base.size() && (static_cast<unsigned char>(base[kept]) & 0xC0) == 0x80)
+        --kept;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = FolderOf(target) + "/." + base + "." + std::to_string(random() % 1000000000u) + ".tmp";
+        name = FolderOf(target) + "/." + base.substr(0, kept) + "." + std::to_string(random() % 1000000000u) + ".tmp";
+        removal.emplace(name);
         const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
+        const int error = errno;
+        if (fd >= 0)
             return fd;
+        removal.reset();
+        errno = error;
+        if (error != EEXIST)
+            return -1;
     }
     return -1;
 }
@@ -53,20 +69,39 @@ int CreateSibling(const std::string& target, std::string& name)
 TFileStream::TFileStream(const std::string& name) : name_(name), target_(ResolveLinks(name))
 {
     struct stat existing;
-    const bool exists = stat(target_.c_str(), &existing) == 0;
-    // A read-only file is refused even where the rights would let us write it.
+    const bool exists = lstat(target_.c_str(), &existing) == 0;
+    // A loop of links, or a folder that may not be searched.
+    if (!exists && errno != ENOENT)
+        throw CreateFileError(name_);
+    // A link still standing after resolving is part of a loop. A read-only
+    // file is refused even where the rights would let us write it.
     if (exists && (!S_ISREG(existing.st_mode) || (existing.st_mode & 0222) == 0 || access(target_.c_str(), W_OK) != 0))
         throw CreateFileError(name_);
-    const int fd = CreateSibling(target_, temporary_);
+    // A replacement would split a file from its other names.
+    int fd = !exists || existing.st_nlink == 1 ? CreateSibling(target_, temporary_, removal_) : -1;
+    if (fd >= 0) {
+        replacing_ = exists;
+    } else if (exists && (existing.st_nlink > 1 || errno == EACCES)) {
+        // No replacement keeps the file's identity, or the folder takes no new
+        // file: the file is emptied and rewritten where it is, and a failure
+        // part-way leaves it partial.
+        temporary_.clear();
+        fd = open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    }
     if (fd < 0)
         throw CreateFileError(name_);
-    replacing_ = exists;
-    if (exists)
+    if (replacing_) {
+        // Root may keep the owner and the group, a member of the file's group
+        // the group; otherwise the new file is ours, as any file we create.
+        // The mode comes last, as a change of owner clears its set-id bits.
+        [[maybe_unused]] const bool kept = fchown(fd, existing.st_uid, existing.st_gid) == 0 ||
+                                           fchown(fd, static_cast<uid_t>(-1), existing.st_gid) == 0;
         fchmod(fd, existing.st_mode & 07777);
+    }
     file_ = fdopen(fd, "wb");
     if (!file_) {
         close(fd);
-        unlink(temporary_.c_str());
+        RemoveTemporary();
         throw CreateFileError(name_);
     }
     std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
@@ -84,19 +119,21 @@ void TFileStream::Close()
     if (!file_)
         throw StreamWriteError();
     // An earlier file must not give way to one still in the disk cache; a new
-    // name has nothing to lose, so it need not wait for the disk.
+    // name, or a file rewritten in place, has nothing to keep, so it need not
+    // wait for the disk.
     const bool written =
         std::fflush(file_) == 0 && !std::ferror(file_) && (!replacing_ || fsync(fileno(file_)) == 0);
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
     if (!written || !closed) {
-        unlink(temporary_.c_str());
+        RemoveTemporary();
         throw StreamWriteError();
     }
-    if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
-        unlink(temporary_.c_str());
+    if (!temporary_.empty() && std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        RemoveTemporary();
         throw CreateFileError(name_);
     }
+    removal_.reset();
 }
 
 void TFileStream::Discard()
@@ -105,7 +142,14 @@ void TFileStream::Discard()
         return;
     std::fclose(file_);
     file_ = nullptr;
-    unlink(temporary_.c_str());
+    RemoveTemporary();
+}
+
+void TFileStream::RemoveTemporary()
+{
+    if (!temporary_.empty())
+        unlink(temporary_.c_str());
+    removal_.reset();
 }
 
 }  // namespace velmora

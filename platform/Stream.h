@@ -2,9 +2,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "RemovalOnSignal.h"
 
 namespace velmora {
 
@@ -49,14 +52,20 @@ private:
 
 // A file written whole or not at all. The bytes go to a new file beside the
 // target, which replaces the target only when Close succeeds; until then, and
-// after any failure, the earlier file stays as it was. A link stays a link:
-// the file it points to is replaced, keeping its permissions.
+// after any failure, the earlier file stays as it was (after SIGINT, SIGTERM
+// or SIGHUP too, once RemoveRegisteredPathsOnSignals is in force). The
+// replacement keeps the file's mode, and its owner and group where the
+// process may set them. A link stays a link: the file it points to
+// is replaced. A file with other hard links, or one in a folder that takes no
+// new file, is emptied and rewritten in place instead, keeping its identity;
+// only there can a failure leave a partial file.
 class TFileStream : public TStream {
 public:
     // Fails with CreateFileError when the target cannot be written: a missing
-    // folder, a folder of that name, a read-only file, no rights.
+    // folder, a folder of that name, a loop of links, a read-only file, no rights.
     explicit TFileStream(const std::string& name);
-    // Without a successful Close the new file is discarded.
+    // Without a successful Close the new file is discarded; a file being
+    // rewritten in place stays as far as it got.
     ~TFileStream() override;
     TFileStream(const TFileStream&) = delete;
     TFileStream& operator=(const TFileStream&) = delete;
@@ -67,12 +76,14 @@ public:
 
 private:
     void Discard();
+    void RemoveTemporary();
 
     std::string name_;
     std::string target_;
-    std::string temporary_;
+    std::string temporary_;  // empty when writing in place
     bool replacing_ = false;
     std::FILE* file_ = nullptr;
+    std::optional<RemovalOnSignal> removal_;  // the temporary, until renamed or removed
 };
 
 }  // namespace velmora

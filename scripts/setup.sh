@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need (only those that
-# are missing), then configures and builds Release into build/.
+# are missing), then configures and builds Release into build/; with
+# --packages-only it stops after the packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,6 +13,8 @@ packages=(
   python3 python3-pil fonts-dejavu-core xauth xvfb openbox x11-utils
   # checking the installed desktop files and making the Debian package
   desktop-file-utils appstream man-db groff-base dpkg-dev file python3-xdg hicolor-icon-theme
+  # the fuzz targets: clang and its libFuzzer
+  clang libclang-rt-14-dev
 )
 
 missing=()
@@ -30,6 +33,8 @@ if ((${#missing[@]})); then
   "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -q "${missing[@]}"
 fi
+
+[[ "${1:-}" == --packages-only ]] && exit 0
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$(nproc)"

@@ -1,8 +1,12 @@
 #include "GenerateTexture.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstring>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 #include "TextureField.h"
 
@@ -16,14 +20,23 @@ int ThreadCount(std::size_t pixels)
     return pixels < SmallTexture ? 1 : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
 }
 
-// Runs work(thread) on every thread, the calling one included.
+// Runs work(t) for every t below `threads`, t = 0 on the calling thread. A
+// thread the system refuses leaves its share to the calling thread: the
+// generator reports no errors of its own.
 template <typename Work>
 void OnAllThreads(int threads, Work work)
 {
     std::vector<std::jthread> helpers;
-    for (int t = 1; t < threads; ++t)
-        helpers.emplace_back(work, t);
+    helpers.reserve(threads);
+    int started = 1;
+    try {
+        for (; started < threads; ++started)
+            helpers.emplace_back(work, started);
+    } catch (const std::system_error&) {
+    }
     work(0);
+    for (int t = started; t < threads; ++t)
+        work(t);
 }
 
 // The field rows are made in mirrored pairs, top pair first, by whichever
@@ -36,40 +49,30 @@ public:
     {
     }
 
-    // Makes a run of pairs that nobody has taken yet; false when none is left.
-    // Neighbouring pairs of a square write neighbouring columns of the same
-    // rows, so each thread takes a cache line's worth of them at once.
-    bool MakeNextPairs()
+    // Makes a pair that nobody has taken yet, taking in its values when
+    // `extremes` is given; false when none is left.
+    bool MakeNextPair(Extremes* extremes)
     {
-        constexpr int Run = 16;
-        const int first = next_.fetch_add(Run);
-        const int end = std::min(first + Run, geometry_.PairCount());
-        for (int pair = first; pair < end; ++pair) {
-            MakeFieldPair(field_.data(), geometry_, pair);
-            done_[pair].store(true, std::memory_order_release);
-            if (progress_)
-                progress_->Advance(pair == geometry_.Height - 1 - pair ? 1 : 2);
-        }
-        return first < end;
+        const int pair = next_.fetch_add(1), mirror = geometry_.Height - 1 - pair;
+        if (pair >= geometry_.PairCount())
+            return false;
+        const Extremes made = MakeFieldPair(field_.data(), geometry_, pair);
+        if (extremes)
+            extremes->Include(made);
+        done_[pair].store(true, std::memory_order_release);
+        done_[pair].notify_all();
+        if (progress_)
+            progress_->Advance(pair == mirror ? 1 : 2);
+        return true;
     }
 
-    void MakeAll()
-    {
-        while (MakeNextPairs()) {
-        }
-    }
-
-    // Waits, working meanwhile, until the field row is complete: every pair
-    // up to its own is done. Called by one thread only.
+    // Waits, working meanwhile, until the field row is made.
     void Await(int row)
     {
-        const int pair = std::min(row, geometry_.Height - 1 - row);
-        while (complete_ <= pair) {
-            if (done_[complete_].load(std::memory_order_acquire))
-                ++complete_;
-            else if (!MakeNextPairs())
-                std::this_thread::yield();
-        }
+        std::atomic<bool>& done = done_[std::min(row, geometry_.Height - 1 - row)];
+        while (!done.load(std::memory_order_acquire))
+            if (!MakeNextPair(nullptr))
+                done.wait(false, std::memory_order_acquire);
     }
 
 private:
@@ -78,57 +81,67 @@ private:
     Progress* progress_;
     std::atomic<int> next_{0};
     std::vector<std::atomic<bool>> done_;
-    int complete_ = 0;  // pairs known done from the first on
 };
 
-void SmoothInRowOrder(TextureField& field, int W, int H, FieldRows& rows, Progress* progress)
+Extremes SmoothInRowOrder(TextureField& field, int W, int H, FieldRows& rows, Progress* progress)
 {
     rows.Await(H - 1);
     rows.Await(0);
+    Extremes extremes;
     for (int i = 0; i < H; ++i) {
         rows.Await(std::min(i + 1, H - 1));
-        SmoothRow(field.data(), W, H, i);
+        SmoothRow(field.data(), W, H, i, extremes);
         if (progress)
             progress->Advance();
     }
+    return extremes;
 }
 
-// Progress counts rows: each is made, smoothed when asked, and mapped.
-TextureField MakeField(int width, int height, bool Smooth, float WaveGain, float RingFreq, Progress* progress)
+struct Field {
+    TextureField Values;
+    Extremes Range;
+};
+
+// Progress counts rows: each is made, smoothed when asked, and mapped. Given
+// the bitmap, threads left with nothing to do while the smoothing runs write
+// its rows once, so that the mapping after it does not wait for the kernel
+// to hand out their pages.
+Field MakeField(int width, int height, bool Smooth, float WaveGain, float RingFreq, Progress* progress,
+                TextureBitmap* bitmap)
 {
     TextureField field(static_cast<std::size_t>(width) * height);
     const FieldGeometry geometry(width, height, WaveGain, RingFreq);
     FieldRows rows(field, geometry, progress);
-    OnAllThreads(ThreadCount(field.size()), [&](int thread) {
-        if (thread == 0 && Smooth)
-            SmoothInRowOrder(field, width, height, rows, progress);
-        else
-            rows.MakeAll();
+    const int threads = ThreadCount(field.size());
+    // Each thread takes in the values it makes, or the smoothing those it smooths.
+    std::vector<Extremes> extremes(threads);
+    std::atomic<int> nextBitmapRow{0};
+    OnAllThreads(threads, [&](int thread) {
+        Extremes& own = extremes[thread];
+        if (thread == 0 && Smooth) {
+            own = SmoothInRowOrder(field, width, height, rows, progress);
+            return;
+        }
+        while (rows.MakeNextPair(Smooth ? nullptr : &own)) {
+        }
+        if (Smooth && bitmap)
+            for (int i; (i = nextBitmapRow.fetch_add(1)) < height;)
+                std::memset(bitmap->ScanLine(i), 0, width);
     });
-    return field;
+    Extremes range;
+    for (const Extremes& own : extremes)
+        range.Include(own);
+    return {std::move(field), range};
 }
 
-void MapField(const TextureField& field, TextureBitmap& bitmap, float Contrast, Progress* progress)
+void MapField(const TextureField& field, const Extremes& range, TextureBitmap& bitmap, float Contrast,
+              Progress* progress)
 {
     const int W = bitmap.Width(), H = bitmap.Height();
+    const IndexMap map(range.Least, range.Greatest, Contrast);
     const int threads = ThreadCount(field.size());
-    std::vector<std::pair<float, float>> extremes(threads, {field[0], field[0]});
     OnAllThreads(threads, [&](int thread) {
-        const std::size_t begin = field.size() * thread / threads, end = field.size() * (thread + 1) / threads;
-        // Written out so that it vectorises; the values hold no NaN.
-        float low = field[0], high = field[0];
-        for (std::size_t k = begin; k < end; ++k) {
-            low = field[k] < low ? field[k] : low;
-            high = field[k] > high ? field[k] : high;
-        }
-        extremes[thread] = {low, high};
-    });
-    float least = field[0], greatest = field[0];
-    for (const auto& [low, high] : extremes)
-        least = std::min(least, low), greatest = std::max(greatest, high);
-    const IndexMap map(least, greatest, Contrast);
-    OnAllThreads(threads, [&](int thread) {
-        for (int i = thread; i < H; i += threads) {
+        for (int i = H * thread / threads; i < H * (thread + 1) / threads; ++i) {
             map.MapRow(&field[static_cast<std::size_t>(i) * W], bitmap.ScanLine(i), W);
             if (progress)
                 progress->Advance();
@@ -140,12 +153,22 @@ void MapField(const TextureField& field, TextureBitmap& bitmap, float Contrast, 
 
 TextureField MakeTextureField(int width, int height, bool Smooth, float WaveGain, float RingFreq)
 {
-    return MakeField(width, height, Smooth, WaveGain, RingFreq, nullptr);
+    return MakeField(width, height, Smooth, WaveGain, RingFreq, nullptr, nullptr).Values;
 }
 
 void MapFieldToIndices(const TextureField& field, TextureBitmap& bitmap, float Contrast)
 {
-    MapField(field, bitmap, Contrast, nullptr);
+    // Four running extremes side by side, so that no comparison waits for the one before.
+    std::array<Extremes, 4> lanes;
+    std::size_t k = 0;
+    for (; k + lanes.size() <= field.size(); k += lanes.size())
+        for (std::size_t lane = 0; lane < lanes.size(); ++lane)
+            lanes[lane].Include(field[k + lane]);
+    for (; k < field.size(); ++k)
+        lanes[0].Include(field[k]);
+    for (const Extremes& lane : lanes)
+        lanes[0].Include(lane);
+    MapField(field, lanes[0], bitmap, Contrast, nullptr);
 }
 
 void GenerateTexture(TextureBitmap& bitmap, bool Smooth, float WaveGain, float RingFreq, float Contrast,
@@ -156,8 +179,8 @@ void GenerateTexture(TextureBitmap& bitmap, bool Smooth, float WaveGain, float R
     const int H = bitmap.Height();
     if (progress)
         progress->AddToTotal(Smooth ? 3 * H : 2 * H);
-    const TextureField field = MakeField(bitmap.Width(), H, Smooth, WaveGain, RingFreq, progress);
-    MapField(field, bitmap, Contrast, progress);
+    const Field field = MakeField(bitmap.Width(), H, Smooth, WaveGain, RingFreq, progress, &bitmap);
+    MapField(field.Values, field.Range, bitmap, Contrast, progress);
 }
 
 float ContrastOf(int position) { return static_cast<float>(position * 0.01L); }

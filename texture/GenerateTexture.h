@@ -1,6 +1,5 @@
 #pragma once
-#include <vector>
-
+#include "platform/LargeBuffer.h"
 #include "platform/Progress.h"
 #include "TextureBitmap.h"
 
@@ -12,24 +11,8 @@ namespace velmora {
 void GenerateTexture(TextureBitmap& bitmap, bool Smooth, float WaveGain, float RingFreq, float Contrast,
                      Progress* progress = nullptr);
 
-// Leaves new elements unset: every field value is written before it is read,
-// and touching the pages first on the threads that fill them saves a pass.
-template <typename T>
-struct UninitialisedAllocator : std::allocator<T> {
-    template <typename U>
-    struct rebind {
-        using other = UninitialisedAllocator<U>;
-    };
-    template <typename U>
-    void construct(U* place)
-    {
-        ::new (static_cast<void*>(place)) U;
-    }
-    using std::allocator<T>::allocator;
-};
-
 // The working field: H rows of W values, row 0 at the top.
-using TextureField = std::vector<float, UninitialisedAllocator<float>>;
+using TextureField = LargeBuffer<float>;
 
 // The field of two nested sines, smoothed in place when asked.
 TextureField MakeTextureField(int width, int height, bool Smooth, float WaveGain, float RingFreq);

@@ -10,10 +10,10 @@ void TextureBitmap::SetSize(int width, int height)
         throw std::invalid_argument("Invalid bitmap size");
     if (width == width_ && height == height_)
         return;
-    // Release before allocating, so a large resize never holds both buffers.
-    pixels_.clear();
-    pixels_.shrink_to_fit();
-    pixels_.resize(StrideFor(width) * static_cast<std::size_t>(height));
+    // Release before allocating, so a large resize never holds both buffers;
+    // a fresh buffer is zero, padding included.
+    pixels_ = {};
+    pixels_ = LargeBuffer<std::uint8_t>(StrideFor(width) * static_cast<std::size_t>(height));
     width_ = width;
     height_ = height;
 }

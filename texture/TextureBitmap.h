@@ -1,8 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
+#include "platform/LargeBuffer.h"
 #include "TintPalette.h"
 
 namespace velmora {
@@ -40,7 +40,7 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint8_t> pixels_;
+    LargeBuffer<std::uint8_t> pixels_;
     TintPalette palette_{};
 };
 

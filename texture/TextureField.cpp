@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "ExtendedSine.h"
+#include "FastSine.h"
 
 namespace velmora {
 namespace {
@@ -45,25 +46,92 @@ float LiteralFieldValue(const FieldGeometry& g, int i, int j)
     return static_cast<float>(Sine(static_cast<double>(s1 * (static_cast<long double>(g.WaveGain) * P))));
 }
 
-// The value shared by the four mirrored pixels of (i, j), or false where the
-// rounding of the tent product might differ between them.
-bool SharedFieldValue(const FieldGeometry& g, int i, int j, double y, float& value)
+// The terms of pixel (i, j) that its mirrored pixels share. The squared
+// distance, quarter-integers below 2^28, times a float is exact in double,
+// and so is a float times a float. The tent product in double lies within a
+// relative 2^-50 of the extended one in every mirrored pixel, so where its
+// float does not change within a relative 2^-46 of it, P is the same in all.
+struct SharedTerms {
+    double Inner;          // the inner sine's argument
+    double GainTimesTent;  // a * P
+    bool Certain;          // P is the same in all four mirrored pixels
+
+    SharedTerms(const FieldGeometry& g, double y, double rowTent, int j)
+    {
+        const double x = (j + 1) - (g.Width + 1) * 0.5;
+        Inner = (y * y + x * x) * g.RingFreq;
+        const double tent = static_cast<double>((j + 1) * (g.Width - j)) * rowTent;
+        const float P = static_cast<float>(tent);
+        GainTimesTent = g.WaveGain * static_cast<double>(P);
+        Certain = static_cast<float>(tent * (1 - 0x1p-46)) == static_cast<float>(tent * (1 + 0x1p-46));
+    }
+};
+
+double RowTent(const FieldGeometry& g, int i) { return 1e6 * (i + 1) * (g.Height - i) * g.InverseScale; }
+
+constexpr int Block = 256;
+
+// Where the processor has them, twice as many lanes.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define WIDE_VECTORS
+#endif
+
+// Columns of row pair i, lane by lane without branches so that it
+// vectorises. FastSine is within 2^-51 of the sine, so the outer argument is
+// within GainTimesTent * 2^-50.4 of the one rounded from the runtime's
+// extended sine, and the outer sine within that plus 2^-51 of the runtime's;
+// with four times that as margin, a value that rounds to the same float at
+// both ends of it is the generator's value. About one in a hundred is not.
+WIDE_VECTORS void FastValues(const FieldGeometry& g, int i, int firstColumn, int count, float* value,
+                             std::uint8_t* certain)
 {
-    const int W = g.Width, H = g.Height;
-    const double x = (j + 1) - (W + 1) * 0.5;
-    // Quarter-integers below 2^28 times a float: exact in double.
-    const double innerArgument = (y * y + x * x) * g.RingFreq;
-    const double tent = static_cast<double>(j + 1) * 1e6 * (i + 1) * (W - j) * (H - i) * g.InverseScale;
-    if (NearFloatTie(tent, 64))
+    const double y = (i + 1) - (g.Height + 1) * 0.5, rowTent = RowTent(g, i);
+    for (int k = 0; k < count; ++k) {
+        const SharedTerms t(g, y, rowTent, firstColumn + k);
+        const double outer = FastSine(FastSine(t.Inner) * t.GainTimesTent);
+        const double margin = std::fabs(t.GainTimesTent) * 0x1p-48 + 0x1p-49;
+        value[k] = static_cast<float>(outer);
+        certain[k] = t.Certain & (static_cast<float>(outer - margin) == static_cast<float>(outer + margin)) &
+                     (std::fabs(t.Inner) < 0x1p26) & (std::fabs(t.GainTimesTent) < 0x1p26);
+    }
+}
+
+// The value shared by the four mirrored pixels of (i, j) where the fast path
+// is not sure of it: the inner sine in extended precision and the outer one
+// in double, each replaced by the runtime's extended sine where its result
+// comes too close to a rounding tie; false where the tent product might round
+// differently between the mirrored pixels.
+bool SharedFieldValue(const FieldGeometry& g, int i, int j, float& value)
+{
+    const SharedTerms t(g, (i + 1) - (g.Height + 1) * 0.5, RowTent(g, i), j);
+    if (!t.Certain)
         return false;
-    const long double gainTimesTent = static_cast<long double>(g.WaveGain) * static_cast<float>(tent);
-    long double outerArgument = ExtendedSine(innerArgument) * gainTimesTent;
+    const long double gainTimesTent = t.GainTimesTent;
+    long double outerArgument = ExtendedSine(t.Inner) * gainTimesTent;
     if (NearDoubleTie(outerArgument, 24))
-        outerArgument = Sine(innerArgument) * gainTimesTent;
+        outerArgument = Sine(t.Inner) * gainTimesTent;
     const double argument = static_cast<double>(outerArgument);
     const double outer = std::sin(argument);
     value = NearFloatTie(outer, 8) ? static_cast<float>(Sine(argument)) : static_cast<float>(outer);
     return true;
+}
+
+// The guess lands within one of the index, since its rounding and the
+// weight's move 255 times the weight by far less than 1; the two thresholds
+// beside the guess settle it. Written without branches, so that it vectorises.
+WIDE_VECTORS void MapByThresholds(const float* __restrict values, std::uint8_t* __restrict indices, int count,
+                                  double least, double scale, const float (&threshold)[257])
+{
+    for (int j = 0; j < count; ++j) {
+        const float v = values[j];
+        double guess = 255.0 - (v - least) * scale;
+        guess = guess > 0.0 ? guess : 0.0;
+        guess = guess < 255.0 ? guess : 255.0;
+        const int k = static_cast<int>(guess);
+        indices[j] = static_cast<std::uint8_t>(k - 1 + (v <= threshold[k]) + (v <= threshold[k + 1]));
+    }
 }
 
 }  // namespace
@@ -74,38 +142,50 @@ FieldGeometry::FieldGeometry(int width, int height, float waveGain, float ringFr
 {
 }
 
-void MakeFieldPair(float* field, const FieldGeometry& g, int pair)
+Extremes MakeFieldPair(float* field, const FieldGeometry& g, int pair)
 {
-    const int W = g.Width, H = g.Height, mirror = H - 1 - pair;
-    // Beyond this size the squared distances are no longer exact in double.
-    const bool shareable = W <= 10000 && H <= 10000;
-    // A square is also symmetric about its diagonals: column j of this pair
-    // is row j of the transposed one, so the pair starts at its diagonal.
-    const bool square = W == H;
-    const double y = (pair + 1) - (H + 1) * 0.5;
-    const auto at = [&](int i, int j) -> float& { return field[static_cast<std::size_t>(i) * W + j]; };
-    for (int j = square ? pair : 0; j < (W + 1) / 2; ++j) {
-        const int right = W - 1 - j;
-        float value;
-        if (shareable && SharedFieldValue(g, pair, j, y, value)) {
-            at(pair, j) = at(pair, right) = at(mirror, j) = at(mirror, right) = value;
-            if (square)
-                at(j, pair) = at(right, pair) = at(j, mirror) = at(right, mirror) = value;
-            continue;
+    const int W = g.Width, H = g.Height, mirror = H - 1 - pair, half = (W + 1) / 2;
+    float* top = field + static_cast<std::size_t>(pair) * W;
+    float* bottom = field + static_cast<std::size_t>(mirror) * W;
+    Extremes extremes;
+    const auto eachOnItsOwn = [&](int j) {
+        for (const int k : {j, W - 1 - j}) {
+            top[k] = LiteralFieldValue(g, pair, k);
+            bottom[k] = LiteralFieldValue(g, mirror, k);
+            extremes.Include(top[k]);
+            extremes.Include(bottom[k]);
         }
-        for (const auto& [i, k] : {std::pair{pair, j}, {pair, right}, {mirror, j}, {mirror, right}}) {
-            at(i, k) = LiteralFieldValue(g, i, k);
-            if (square)
-                at(k, i) = LiteralFieldValue(g, k, i);
+    };
+    // Beyond this size the squared distances are no longer exact in double.
+    if (W > 10000 || H > 10000) {
+        for (int j = 0; j < half; ++j)
+            eachOnItsOwn(j);
+        return extremes;
+    }
+    for (int first = 0; first < half; first += Block) {
+        const int count = std::min(Block, half - first);
+        float fast[Block];
+        std::uint8_t certain[Block];
+        FastValues(g, pair, first, count, fast, certain);
+        for (int k = 0; k < count; ++k) {
+            const int j = first + k;
+            float value = fast[k];
+            if (certain[k] || SharedFieldValue(g, pair, j, value)) {
+                top[j] = top[W - 1 - j] = bottom[j] = bottom[W - 1 - j] = value;
+                extremes.Include(value);
+            } else {
+                eachOnItsOwn(j);
+            }
         }
     }
+    return extremes;
 }
 
 // The sum is rounded to float after every addition, in the filter's order.
 // Dividing it by 9 in float gives what multiplying by 1/9 in extended
 // precision and rounding to float gives: a float over 9 never comes within
 // 1/18 of a unit of a rounding tie, far beyond either error.
-void SmoothRow(float* field, int W, int H, int i)
+void SmoothRow(float* field, int W, int H, int i, Extremes& extremes)
 {
     const float* up = field + static_cast<std::size_t>((i + H - 1) % H) * W;
     float* mid = field + static_cast<std::size_t>(i) * W;
@@ -125,13 +205,21 @@ void SmoothRow(float* field, int W, int H, int i)
     };
     if (W == 1) {
         mid[0] = smooth(0, 0, 0, mid[0]);
+        extremes.Include(mid[0]);
         return;
     }
-    // The left neighbour is carried in a register: the chain runs through it.
+    // The left neighbour is carried in a register: the chain runs through
+    // it, and taking in the extremes beside it costs no time.
+    Extremes row;
     float previous = mid[0] = smooth(W - 1, 0, 1, mid[W - 1]);
-    for (int j = 1; j < W - 1; ++j)
+    row.Include(previous);
+    for (int j = 1; j < W - 1; ++j) {
         previous = mid[j] = smooth(j - 1, j, j + 1, previous);
+        row.Include(previous);
+    }
     mid[W - 1] = smooth(W - 2, W - 1, 0, previous);
+    row.Include(mid[W - 1]);
+    extremes.Include(row);
 }
 
 IndexMap::IndexMap(float least, float greatest, float contrast)
@@ -179,16 +267,9 @@ void IndexMap::MapRow(const float* values, std::uint8_t* indices, int count) con
             indices[j] = IndexOf(values[j]);
         return;
     }
+    // In double the scale stays finite however close the extremes lie.
     const double range = static_cast<double>(greatest_) - least_;
-    const float scale = range > 0 ? static_cast<float>(255.0 * contrast_ / range) : 0.0f;
-    for (int j = 0; j < count; ++j) {
-        const float v = values[j];
-        // A guess in float lands within one of the index, since its rounding
-        // and the weight's move 255 times the weight by far less than 1; the
-        // two thresholds beside the guess settle it.
-        const int guess = std::clamp(static_cast<int>(255.0f - (v - least_) * scale), 0, 255);
-        indices[j] = static_cast<std::uint8_t>(guess - 1 + (v <= threshold_[guess]) + (v <= threshold_[guess + 1]));
-    }
+    MapByThresholds(values, indices, count, least_, range > 0 ? 255.0 * contrast_ / range : 0.0, threshold_);
 }
 
 }  // namespace velmora

@@ -1,6 +1,6 @@
 #pragma once
-#include <array>
 #include <cstdint>
+#include <limits>
 
 namespace velmora {
 
@@ -14,18 +14,34 @@ struct FieldGeometry {
     double InverseScale;  // 1 / ((H + 1)^2 (W + 1)^2)
 };
 
+// The least and the greatest of some field values.
+struct Extremes {
+    // None yet: the first value replaces both.
+    float Least = std::numeric_limits<float>::infinity(), Greatest = -std::numeric_limits<float>::infinity();
+
+    void Include(float value)
+    {
+        Least = value < Least ? value : Least;
+        Greatest = value > Greatest ? value : Greatest;
+    }
+    void Include(const Extremes& other)
+    {
+        Least = other.Least < Least ? other.Least : Least;
+        Greatest = other.Greatest > Greatest ? other.Greatest : Greatest;
+    }
+};
+
 // Field rows `pair` and H - 1 - pair. The inner sine depends only on the
 // squared distance from the centre, and the tent product only on the mirrored
-// factors, so one value serves all four mirrored pixels, and on a square the
-// four transposed ones as well; wherever rounding could tell them apart, each
-// pixel is evaluated on its own. On a square a pair also fills columns `pair`
-// and W - 1 - pair of the later pairs' rows, so rows `pair` and H - 1 - pair
-// are complete once every pair up to this one is done.
-void MakeFieldPair(float* field, const FieldGeometry& geometry, int pair);
+// factors, so one value serves all four mirrored pixels; wherever rounding
+// could tell them apart, each pixel is evaluated on its own. Returns the
+// extremes of the two rows.
+Extremes MakeFieldPair(float* field, const FieldGeometry& geometry, int pair);
 
 // Row i of the 3x3 box filter that wraps around the edges, in place: the
 // neighbours before (i, j) in row order already hold their smoothed values.
-void SmoothRow(float* field, int width, int height, int row);
+// Takes the smoothed values into `extremes`.
+void SmoothRow(float* field, int width, int height, int row, Extremes& extremes);
 
 // The palette index of each field value: the least value maps to 255, the
 // greatest to 255 * (1 - contrast), truncated.
@@ -39,7 +55,7 @@ private:
     float least_, greatest_, contrast_;
     bool monotone_;
     // The greatest field value that still maps to index k or above; none for 256.
-    std::array<float, 257> threshold_{};
+    float threshold_[257]{};
 };
 
 }  // namespace velmora

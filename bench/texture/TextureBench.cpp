@@ -1,11 +1,16 @@
 // The generator, the program's and the literal oracle's, and each writer.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <filesystem>
+
 #include "LiteralTexture.h"
 #include "export/Bmp.h"
 #include "export/Jpeg.h"
+#include "export/SaveTexture.h"
 #include "gif/GIFImage.h"
 #include "texture/GenerateTexture.h"
+#include "texture/TextureField.h"
 
 using namespace velmora;
 
@@ -39,6 +44,96 @@ const auto Oracle = [](TextureBitmap& t, bool smooth, float a, float b, float c)
 BENCHMARK_CAPTURE(Generator, Program, Program)->Apply([](auto* b) { Sizes(b, true); });
 BENCHMARK_CAPTURE(Generator, Oracle, Oracle)->Apply([](auto* b) { Sizes(b, true); })->Iterations(1);
 BENCHMARK_CAPTURE(Generator, Program, Program)->Args({10000, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// The passes of one render, each on its own, so that the whole can be set
+// against its floor: the smoothing, which runs in row order on one thread,
+// plus writing the file. The parameters are those of --seed 7; the files go
+// to the temporary folder (TMPDIR=/dev/shm keeps the disk out of it).
+constexpr float SeedSevenGain = 0.964537501f, SeedSevenFreq = 0.322214425f;
+
+void RenderSizes(benchmark::internal::Benchmark* b)
+{
+    b->Args({4000, 4000})->Args({10000, 10000})->Args({9973, 10000})->ArgNames({"w", "h"});
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+}
+
+std::string TemporaryFile() { return (std::filesystem::temp_directory_path() / "velmora-bench.bmp").string(); }
+
+void Pass_Field(benchmark::State& state)
+{
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MakeTextureField(w, h, false, SeedSevenGain, SeedSevenFreq).data());
+}
+
+void Pass_Smoothing(benchmark::State& state)
+{
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    TextureField field = MakeTextureField(w, h, false, SeedSevenGain, SeedSevenFreq);
+    for (auto _ : state) {
+        Extremes extremes;
+        for (int i = 0; i < h; ++i)
+            SmoothRow(field.data(), w, h, i, extremes);
+        benchmark::DoNotOptimize(extremes);
+    }
+}
+
+// The field and the smoothing together, as the render overlaps them.
+void Pass_FieldAndSmoothing(benchmark::State& state)
+{
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MakeTextureField(w, h, true, SeedSevenGain, SeedSevenFreq).data());
+}
+
+// A fresh bitmap each time, as a render has; includes a pass for the extremes,
+// which the render takes in while smoothing.
+void Pass_Mapping(benchmark::State& state)
+{
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const TextureField field = MakeTextureField(w, h, true, SeedSevenGain, SeedSevenFreq);
+    for (auto _ : state) {
+        TextureBitmap texture(w, h);
+        MapFieldToIndices(field, texture, ContrastOf(20));
+    }
+}
+
+void Pass_WritingBmp8(benchmark::State& state)
+{
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    TextureBitmap texture(w, h);
+    GenerateTexture(texture, true, SeedSevenGain, SeedSevenFreq, ContrastOf(20));
+    const std::string name = TemporaryFile();
+    for (auto _ : state) {
+        SaveTexture(texture, TextureFormat::Bmp8, name);
+        state.PauseTiming();
+        std::remove(name.c_str());
+        state.ResumeTiming();
+    }
+}
+
+// What velmora-render --format bmp8 does.
+void Render_Bmp8(benchmark::State& state)
+{
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    const std::string name = TemporaryFile();
+    for (auto _ : state) {
+        TextureBitmap texture(w, h);
+        texture.SetPalette(MakeTintPalette(clAqua));
+        GenerateTexture(texture, true, SeedSevenGain, SeedSevenFreq, ContrastOf(20));
+        SaveTexture(texture, TextureFormat::Bmp8, name);
+        state.PauseTiming();
+        std::remove(name.c_str());
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(Pass_Field)->Apply(RenderSizes);
+BENCHMARK(Pass_Smoothing)->Apply(RenderSizes);
+BENCHMARK(Pass_FieldAndSmoothing)->Apply(RenderSizes);
+BENCHMARK(Pass_Mapping)->Apply(RenderSizes);
+BENCHMARK(Pass_WritingBmp8)->Apply(RenderSizes);
+BENCHMARK(Render_Bmp8)->Apply(RenderSizes);
 
 // Counts the bytes and throws them away, so only the encoding is measured.
 class NullStream : public TStream {

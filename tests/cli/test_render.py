@@ -1,9 +1,11 @@
 """velmora-render run as a user would, its files read back with Pillow."""
 import os
 import shlex
+import signal
 import struct
 import subprocess
 import tempfile
+import time
 import unittest
 import zlib
 
@@ -134,6 +136,21 @@ class RenderTest(unittest.TestCase):
             pairs = zip(decoded.convert("L").getdata(), reference.convert("L").getdata())
             self.assertLess(max(abs(a - b) for a, b in pairs), 4)
 
+    def test_tiny_parameters_keep_the_whole_index_range(self):
+        # The extremes of this field lie a few floats apart; the indices are
+        # those of the literal formula, from 255 down to 204.
+        out = self.path("tiny.bmp")
+        result = render("--size", "5x5", "--params", "1e-21,1e-21", "--format", "bmp8", "-o", out)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with Image.open(out) as image:
+            self.assertEqual(rows(image), [
+                [204, 214, 220, 215, 206],
+                [217, 239, 249, 235, 218],
+                [222, 246, 255, 238, 220],
+                [213, 228, 231, 221, 212],
+                [208, 214, 217, 213, 210],
+            ])
+
     def test_bad_arguments_exit_2_and_write_nothing(self):
         cases = {
             "unknown option": ["--sharpen"],
@@ -145,6 +162,11 @@ class RenderTest(unittest.TestCase):
             "contrast too low": ["--contrast", "9"],
             "contrast too high": ["--contrast", "51"],
             "malformed params": ["--params", "0.5"],
+            "zero wave gain": ["--params", "0,0.5"],
+            "negative ring frequency": ["--params", "0.5,-0.25"],
+            "negative zero": ["--params", "-0,0.5"],
+            "rounds to zero": ["--params", "0.5,1e-50"],
+            "too large for a float": ["--params", "1e39,0.5"],
             "seed and params": ["--seed", "3", "--params", "0.5,0.5"],
             "unknown format": ["--format", "tiff"],
             "webp effort too high": ["--webp-effort", "10"],
@@ -179,6 +201,40 @@ class RenderTest(unittest.TestCase):
                                         stdout=full, stderr=subprocess.PIPE, timeout=120)
                 self.assertEqual(result.returncode, 1)
                 self.assertEqual(result.stderr, b"velmora-render: Stream write error\n")
+
+    def test_signal_during_a_save_removes_the_temporary(self):
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(sig.name):
+                folder = self.path(sig.name)
+                os.mkdir(folder)
+                target = os.path.join(folder, "big.gif")
+                process = self.stopped_while_saving(folder, target)
+                process.send_signal(sig)
+                process.send_signal(signal.SIGCONT)
+                self.assertEqual(process.wait(timeout=120), -sig)
+                self.assertEqual(os.listdir(folder), ["big.gif"])
+                with open(target, "rb") as earlier:
+                    self.assertEqual(earlier.read(), b"the user's earlier picture")
+
+    def stopped_while_saving(self, folder, target):
+        """Starts a large save over an earlier file and stops the renderer
+        while the new file is being written beside it."""
+        def default_signals():  # whatever the test runner ignores
+            for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+                signal.signal(sig, signal.SIG_DFL)
+        while True:
+            with open(target, "wb") as earlier:
+                earlier.write(b"the user's earlier picture")
+            process = subprocess.Popen([RENDER, "--size", "4000x4000", "--seed", "1", "-o", target],
+                                       stdout=subprocess.DEVNULL, preexec_fn=default_signals)
+            while len(os.listdir(folder)) < 2 and process.poll() is None:
+                time.sleep(0.001)
+            process.send_signal(signal.SIGSTOP)
+            _, status = os.waitpid(process.pid, os.WUNTRACED)
+            if os.WIFSTOPPED(status) and len(os.listdir(folder)) == 2:
+                return process
+            process.kill()  # the save was over before the stop: again
+            process.wait()
 
     def test_help_prints_the_usage(self):
         result = render("--help")

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "export/Bmp.h"
 #include "export/SaveTexture.h"
@@ -15,6 +20,8 @@ using namespace velmora::test;
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr std::size_t SampleBmp8Size = 1078 + 100 * 100;
 
 TextureBitmap SampleTexture()
 {
@@ -39,6 +46,29 @@ private:
     TStream& target_;
     std::size_t left_;
 };
+
+struct stat StatusOf(const fs::path& path)
+{
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0)
+        ADD_FAILURE() << "no " << path;
+    return status;
+}
+
+// Another user and group to own files, which only root can hand out.
+struct OtherUser {
+    uid_t Uid;
+    gid_t Gid;
+};
+
+std::optional<OtherUser> NobodyIfRoot()
+{
+    const passwd* user = getpwnam("nobody");
+    const group* group = getgrnam("nogroup");
+    if (geteuid() != 0 || !user || !group)
+        return std::nullopt;
+    return OtherUser{user->pw_uid, group->gr_gid};
+}
 
 class FileReplacement : public testing::Test {
 protected:
@@ -166,6 +196,130 @@ TEST_F(FileReplacement, LinkStaysALinkAndItsFileIsReplaced)
     SaveTexture(SampleTexture(), TextureFormat::Bmp8, link.string());
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(ReadAll(old_).size(), 1078u + 100 * 100);
+}
+
+}  // namespace
+
+namespace {
+
+// The longest names a folder takes, in one- and two-byte characters; the last
+// one's shortened copy must not end inside a character.
+TEST_F(FileReplacement, NamesUpToTheFolderLimitAreWrittenAndReplaced)
+{
+    std::string cyrillic = "x";
+    while (cyrillic.size() < 255)
+        cyrillic += "ж";
+    for (const std::string& name : {std::string(241, 'n'), std::string(251, 'n') + ".bmp", cyrillic}) {
+        ASSERT_LE(name.size(), 255u);
+        const fs::path target = folder_ / name;
+        {
+            TFileStream file(target.string());
+            for (const std::string& entry : Entries()) {
+                EXPECT_LE(entry.size(), 255u);
+                if (entry.front() == '.') {
+                    // ".<kept part of the name>.<number>.tmp"
+                    const std::string kept = entry.substr(1, entry.rfind('.', entry.size() - 5) - 1);
+                    EXPECT_EQ(name.compare(0, kept.size(), kept), 0) << entry;
+                    EXPECT_NE(static_cast<unsigned char>(name[kept.size()]) & 0xC0, 0x80) << "cut inside a character";
+                }
+            }
+        }
+        SaveTexture(SampleTexture(), TextureFormat::Bmp8, target.string());
+        SaveTexture(SampleTexture(), TextureFormat::Gif, target.string());
+        EXPECT_EQ(ReadAll(target).substr(0, 3), "GIF");
+        fs::remove(target);
+        ExpectOldFileUntouched();
+    }
+}
+
+TEST_F(FileReplacement, LinkLoopIsRefusedAndLeftAsItWas)
+{
+    fs::create_symlink("loop-b.bmp", folder_ / "loop-a.bmp");
+    fs::create_symlink("loop-a.bmp", folder_ / "loop-b.bmp");
+    fs::create_symlink("self.bmp", folder_ / "self.bmp");
+    for (const fs::path& target : {folder_ / "loop-a.bmp", folder_ / "self.bmp"}) {
+        try {
+            SaveTexture(SampleTexture(), TextureFormat::Bmp8, target.string());
+            ADD_FAILURE() << target << " was written";
+        } catch (const CreateFileError& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot create file " + target.string());
+        }
+    }
+    EXPECT_EQ(fs::read_symlink(folder_ / "loop-a.bmp"), "loop-b.bmp");
+    EXPECT_EQ(fs::read_symlink(folder_ / "loop-b.bmp"), "loop-a.bmp");
+    EXPECT_EQ(fs::read_symlink(folder_ / "self.bmp"), "self.bmp");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"loop-a.bmp", "loop-b.bmp", "old.bmp", "self.bmp"}));
+}
+
+// Replacing would split the file from its other names; it is rewritten instead.
+TEST_F(FileReplacement, FileWithOtherLinksIsRewrittenInPlace)
+{
+    fs::create_hard_link(old_, folder_ / "other-name.bmp");
+    const ino_t inode = StatusOf(old_).st_ino;
+    SaveTexture(SampleTexture(), TextureFormat::Bmp8, old_.string());
+    EXPECT_EQ(StatusOf(old_).st_ino, inode);
+    EXPECT_EQ(StatusOf(old_).st_nlink, 2u);
+    EXPECT_EQ(ReadAll(folder_ / "other-name.bmp").size(), SampleBmp8Size);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"old.bmp", "other-name.bmp"}));
+}
+
+TEST_F(FileReplacement, ReplacementKeepsOwnerGroupAndMode)
+{
+    const auto nobody = NobodyIfRoot();
+    if (!nobody)
+        GTEST_SKIP() << "only root can give a file to another user";
+    ASSERT_EQ(chown(old_.c_str(), nobody->Uid, nobody->Gid), 0);
+    ASSERT_EQ(chmod(old_.c_str(), 0640), 0);
+    const ino_t inode = StatusOf(old_).st_ino;
+    SaveTexture(SampleTexture(), TextureFormat::Bmp8, old_.string());
+    const struct stat replaced = StatusOf(old_);
+    EXPECT_NE(replaced.st_ino, inode) << "the file was not replaced";
+    EXPECT_EQ(replaced.st_uid, nobody->Uid);
+    EXPECT_EQ(replaced.st_gid, nobody->Gid);
+    EXPECT_EQ(replaced.st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadAll(old_).size(), SampleBmp8Size);
+}
+
+// A file the user may write in a folder the user may not: as root the save
+// runs in a child that has become nobody, since root may write any folder.
+TEST_F(FileReplacement, WritableFileInAFolderWithoutRightsIsRewrittenInPlace)
+{
+    const fs::path shared = folder_ / "shared";
+    const fs::path target = shared / "pic.bmp";
+    fs::create_directory(shared);
+    WriteAll(target, "the user's earlier picture");
+    const auto nobody = NobodyIfRoot();
+    if (nobody) {
+        fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+        ASSERT_EQ(chown(target.c_str(), nobody->Uid, nobody->Gid), 0);
+    } else {
+        fs::permissions(shared, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    const ino_t inode = StatusOf(target).st_ino;
+    const auto save = [&] { SaveTexture(SampleTexture(), TextureFormat::Bmp8, target.string()); };
+    if (nobody) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (setgid(nobody->Gid) != 0 || setuid(nobody->Uid) != 0)
+                _exit(2);
+            try {
+                save();
+                _exit(0);
+            } catch (...) {
+                _exit(1);
+            }
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save failed as nobody";
+    } else {
+        EXPECT_NO_THROW(save());
+    }
+    fs::permissions(shared, fs::perms::owner_all);
+    EXPECT_EQ(StatusOf(target).st_ino, inode);
+    EXPECT_EQ(ReadAll(target).size(), SampleBmp8Size);
+    EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator()), 1);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "LiteralTexture.h"
 #include "texture/ExtendedSine.h"
+#include "texture/FastSine.h"
 #include "texture/Random.h"
 #include "texture/TextureField.h"
 
@@ -55,6 +56,42 @@ INSTANTIATE_TEST_SUITE_P(Sizes, AgreesWithOracle,
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
 
+// Parameters far from the ones the program draws, as the renderer accepts
+// them: a field so flat that its range is a few floats apart, huge arguments,
+// the least positive float.
+struct ExtremeCase {
+    int width, height;
+    float waveGain, ringFreq;
+};
+
+class ExtremeParametersAgreeWithOracle : public testing::TestWithParam<ExtremeCase> {};
+
+TEST_P(ExtremeParametersAgreeWithOracle, FieldAndIndicesBitForBit)
+{
+    const auto [w, h, a, b] = GetParam();
+    for (bool smooth : {false, true})
+        for (int position : {10, 20, 50}) {
+            SCOPED_TRACE(testing::Message() << w << "x" << h << (smooth ? " smooth" : " plain") << " a=" << a
+                                            << " b=" << b << " contrast " << position);
+            const TextureField fast = MakeTextureField(w, h, smooth, a, b);
+            TextureField literal = literal::MakeTextureField(w, h, smooth, a, b);
+            ASSERT_EQ(std::memcmp(fast.data(), literal.data(), fast.size() * sizeof(float)), 0);
+            TextureBitmap program(w, h), oracle(w, h);
+            MapFieldToIndices(fast, program, ContrastOf(position));
+            literal::MapFieldToIndices(literal, oracle, ContrastOf(position));
+            for (int i = 0; i < h; ++i)
+                ASSERT_EQ(std::memcmp(program.ScanLine(i), oracle.ScanLine(i), w), 0) << "row " << i;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Parameters, ExtremeParametersAgreeWithOracle,
+                         testing::Values(ExtremeCase{5, 5, 1e-21f, 1e-21f}, ExtremeCase{64, 48, 1e-21f, 1e-21f},
+                                         ExtremeCase{31, 40, 1e-19f, 1e-20f}, ExtremeCase{20, 20, 1e-30f, 1e-10f},
+                                         ExtremeCase{37, 23, 1e-45f, 0.5f}, ExtremeCase{37, 23, 0.5f, 1e-45f},
+                                         ExtremeCase{37, 23, 3e38f, 3e38f}, ExtremeCase{37, 23, 0.7f, 3e38f},
+                                         ExtremeCase{37, 23, 3e38f, 0.2f}, ExtremeCase{50, 50, 1e-8f, 1e-8f}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
 TEST(ExtendedSine, WithinTwoUnitsOfTheRuntimeSine)
 {
     std::mt19937_64 random(7);
@@ -67,6 +104,24 @@ TEST(ExtendedSine, WithinTwoUnitsOfTheRuntimeSine)
         int exponent;
         std::frexp(runtime, &exponent);
         ASSERT_LE(std::fabs(ours - runtime), std::ldexp(2.0L, exponent - 64)) << x;
+    }
+}
+
+// The margins of the field's fast path rest on this bound.
+TEST(FastSine, Within2ToTheMinus51OfTheRuntimeSine)
+{
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<float> gain(0.0f, 1.00004f);
+    std::uniform_int_distribution<std::uint64_t> quarters(0, 200000000);
+    std::uniform_real_distribution<double> outer(-0x1p17, 0x1p17);
+    std::uniform_int_distribution<std::int64_t> quadrants(-40000000, 40000000);
+    for (int n = 0; n < 1000000; ++n) {
+        // Squared distances in quarters times a parameter, as the texture makes
+        // them; outer arguments; and points next to multiples of pi/2.
+        const double x = n % 3 == 0   ? static_cast<double>(quarters(random)) / 4 * gain(random)
+                         : n % 3 == 1 ? outer(random)
+                                      : std::nearbyint(static_cast<double>(quadrants(random)) * 1.5707963267948966 * 4) / 4;
+        ASSERT_LE(std::fabs(FastSine(x) - std::sin(static_cast<long double>(x))), 0x1p-51L) << std::hexfloat << x;
     }
 }
 
