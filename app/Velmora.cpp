@@ -5,26 +5,17 @@
 #include "Forms.h"
 #include "Main.h"
 #include "Pictures.h"
-<<<<<<< HEAD
 #include "SharedContext.h"
-=======
 #include "platform/RemovalOnSignal.h"
->>>>>>> main
 
 using namespace velmora;
 
 int main(int argc, char* argv[])
 {
-<<<<<<< HEAD
-    DeferSharedContext();
-=======
     // Interrupted, the program leaves neither an unfinished save nor its
     // working folder behind.
     RemoveRegisteredPathsOnSignals();
-    // Qt WebEngine shares its OpenGL contexts with the widgets; it must be
-    // told before the application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
->>>>>>> main
+    DeferSharedContext();
     QApplication Application(argc, argv);
     QCoreApplication::setApplicationName(ApplicationTitle);
     QApplication::setWindowIcon(QIcon(Picture(QStringLiteral("velmora.png"))));
