@@ -1,5 +1,7 @@
 #include "ColorDialog.h"
 
+#include <QColorDialog>
+
 namespace velmora {
 
 QColor QColorOf(TColor color)
@@ -14,18 +16,23 @@ TColor TColorOf(const QColor& color)
            static_cast<TColor>(rgb.blue()) << 16;
 }
 
-TColorDialog::TColorDialog(QWidget* parent, const char* name, TColor initial) : QColorDialog(parent), color_(initial)
+TColorDialog::TColorDialog(QWidget* parent, const char* name, TColor initial)
+    : QObject(parent), color_(initial)
 {
     setObjectName(QLatin1String(name));
-    setOption(QColorDialog::DontUseNativeDialog);
 }
 
 bool TColorDialog::Execute()
 {
-    setCurrentColor(QColorOf(color_));
-    if (exec() != QDialog::Accepted)
+    if (!dialog_) {
+        dialog_ = new QColorDialog(static_cast<QWidget*>(parent()));
+        dialog_->setObjectName(objectName());
+        dialog_->setOption(QColorDialog::DontUseNativeDialog);
+    }
+    dialog_->setCurrentColor(QColorOf(color_));
+    if (dialog_->exec() != QDialog::Accepted)
         return false;
-    color_ = TColorOf(selectedColor());
+    color_ = TColorOf(dialog_->selectedColor());
     return true;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 #include <QColor>
-#include <QColorDialog>
+#include <QObject>
 
 #include "texture/TintPalette.h"
+
+class QColorDialog;
+class QWidget;
 
 namespace velmora {
 
@@ -11,8 +14,9 @@ TColor TColorOf(const QColor& color);
 
 // A colour dialog that keeps its colour between showings: each showing starts
 // at it, and only a confirmed choice changes it. Always Qt's own dialog, the
-// same on every desktop.
-class TColorDialog : public QColorDialog {
+// same on every desktop. The dialog itself is made when it is first shown:
+// until then the window holds only the colour.
+class TColorDialog : public QObject {
     Q_OBJECT
 public:
     TColorDialog(QWidget* parent, const char* name, TColor initial);
@@ -23,6 +27,7 @@ public:
 
 private:
     TColor color_;
+    QColorDialog* dialog_ = nullptr;
 };
 
 }  // namespace velmora

@@ -19,11 +19,34 @@ QStringList NamePatterns(const QString& patterns)
     return result;
 }
 
-TFileDialog::TFileDialog(QWidget* parent, const char* name, AcceptMode mode, const QString& filter)
+// Qt's dialog behind a TFileDialog, made on its first showing.
+class TFileDialogBox : public QFileDialog {
+    Q_OBJECT
+public:
+    TFileDialogBox(QWidget* parent, const QString& name, AcceptMode mode, const QString& filter, Options more);
+
+    // TFileDialog::Execute on the dialog's name and type.
+    bool Execute(QString& fileName, int& filterIndex);
+
+    // Every close ends here, by a button, a key or the close box.
+    void done(int result) override;
+
+private:
+    void RestoreTypedName();
+
+    QStringList descriptions_;
+    QLineEdit* nameEdit_;
+    QCompleter* completer_;
+    QString typedName_;
+    QString lastFolder_;
+};
+
+TFileDialogBox::TFileDialogBox(QWidget* parent, const QString& name, AcceptMode mode, const QString& filter,
+                               Options more)
     : QFileDialog(parent)
 {
-    setObjectName(QLatin1String(name));
-    setOption(DontUseNativeDialog);
+    setObjectName(name);
+    setOptions(options() | DontUseNativeDialog | more);
     setAcceptMode(mode);
     setFileMode(AnyFile);
 
@@ -53,7 +76,7 @@ TFileDialog::TFileDialog(QWidget* parent, const char* name, AcceptMode mode, con
 // for a click in the list and shortens it to the bare file name, which then
 // lands in the folder shown. The name goes back untouched, with nothing
 // selected in the list, so that what was typed is what is returned.
-void TFileDialog::RestoreTypedName()
+void TFileDialogBox::RestoreTypedName()
 {
     findChild<QAbstractItemView*>(QStringLiteral("listView"))->clearSelection();
     const QSignalBlocker quiet(nameEdit_);
@@ -64,38 +87,53 @@ void TFileDialog::RestoreTypedName()
 // it would stay over the main window and swallow the next click. Forgetting
 // what was typed keeps a folder that finishes loading later, in this showing
 // or the next, from bringing it back.
-void TFileDialog::done(int result)
+void TFileDialogBox::done(int result)
 {
     completer_->popup()->hide();
     completer_->setCompletionPrefix(QString());
     QFileDialog::done(result);
 }
 
-bool TFileDialog::Execute()
+bool TFileDialogBox::Execute(QString& fileName, int& filterIndex)
 {
-    const bool inList = FilterIndex >= 1 && FilterIndex <= descriptions_.size();
-    selectNameFilter(descriptions_.value(inList ? FilterIndex - 1 : 0));
+    const bool inList = filterIndex >= 1 && filterIndex <= descriptions_.size();
+    selectNameFilter(descriptions_.value(inList ? filterIndex - 1 : 0));
     nameEdit_->clear();
     if (!lastFolder_.isEmpty())
         setDirectory(lastFolder_);
-    selectFile(FileName);
+    selectFile(fileName);
     if (exec() != QDialog::Accepted)
         return false;
-    FileName = selectedFiles().value(0);
-    lastFolder_ = QFileInfo(FileName).absolutePath();
-    FilterIndex = static_cast<int>(descriptions_.indexOf(selectedNameFilter())) + 1;
+    fileName = selectedFiles().value(0);
+    lastFolder_ = QFileInfo(fileName).absolutePath();
+    filterIndex = static_cast<int>(descriptions_.indexOf(selectedNameFilter())) + 1;
     return true;
 }
 
-TSavePictureDialog::TSavePictureDialog(QWidget* parent, const char* name, const QString& filter)
-    : TFileDialog(parent, name, AcceptSave, filter)
+TFileDialog::TFileDialog(QWidget* parent, const char* name, QFileDialog::AcceptMode mode, const QString& filter,
+                         QFileDialog::Options options)
+    : QObject(parent), mode_(mode), filter_(filter), options_(options)
 {
-    setOption(DontConfirmOverwrite);
+    setObjectName(QLatin1String(name));
+}
+
+bool TFileDialog::Execute()
+{
+    if (!box_)
+        box_ = new TFileDialogBox(static_cast<QWidget*>(parent()), objectName(), mode_, filter_, options_);
+    return box_->Execute(FileName, FilterIndex);
+}
+
+TSavePictureDialog::TSavePictureDialog(QWidget* parent, const char* name, const QString& filter)
+    : TFileDialog(parent, name, QFileDialog::AcceptSave, filter, QFileDialog::DontConfirmOverwrite)
+{
 }
 
 TOpenDialog::TOpenDialog(QWidget* parent, const char* name, const QString& filter)
-    : TFileDialog(parent, name, AcceptOpen, filter)
+    : TFileDialog(parent, name, QFileDialog::AcceptOpen, filter)
 {
 }
 
 }  // namespace velmora
+
+#include "FileDialogs.moc"

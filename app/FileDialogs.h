@@ -1,20 +1,22 @@
 #pragma once
 #include <QFileDialog>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
-class QCompleter;
-class QLineEdit;
-
 namespace velmora {
+
+class TFileDialogBox;
 
 // A file dialog that keeps the name and the file type last confirmed. Always
 // Qt's own dialog, the same on every desktop. Its filter is given as
 // description and patterns in turn, all separated by "|", the patterns of one
 // entry by ";": the list shows the descriptions as they are written and
 // filters by the patterns. The name comes back as the user typed it: no
-// default suffix, and picking another file type leaves it alone.
-class TFileDialog : public QFileDialog {
+// default suffix, and picking another file type leaves it alone. The dialog
+// itself is made when it is first shown; until then the window keeps only
+// the name and the type.
+class TFileDialog : public QObject {
     Q_OBJECT
 public:
     // The path last confirmed. A name without a folder is offered in the
@@ -30,20 +32,15 @@ public:
     // in this run, the first time in the folder the program started in.
     bool Execute();
 
-    // Every close ends here, by a button, a key or the close box.
-    void done(int result) override;
-
 protected:
-    TFileDialog(QWidget* parent, const char* name, AcceptMode mode, const QString& filter);
+    TFileDialog(QWidget* parent, const char* name, QFileDialog::AcceptMode mode, const QString& filter,
+                QFileDialog::Options options = {});
 
 private:
-    void RestoreTypedName();
-
-    QStringList descriptions_;
-    QLineEdit* nameEdit_;
-    QCompleter* completer_;
-    QString typedName_;
-    QString lastFolder_;
+    QFileDialog::AcceptMode mode_;
+    QString filter_;
+    QFileDialog::Options options_;
+    TFileDialogBox* box_ = nullptr;
 };
 
 // The save dialog of a picture: it asks nothing about overwriting, the

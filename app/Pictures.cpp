@@ -1,10 +1,16 @@
 #include "Pictures.h"
 
+#include <QImageReader>
+
 namespace velmora {
 
 QPixmap Picture(const QString& name)
 {
-    return QPixmap(QStringLiteral(":/pictures/") + name);
+    // All of them are PNG, which Qt reads itself: told so, it loads no image
+    // plugin to ask whether one of them knows the file better.
+    QImageReader reader(QStringLiteral(":/pictures/") + name, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImageReader(&reader);
 }
 
 QIcon ButtonPicture(const QString& name)

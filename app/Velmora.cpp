@@ -5,6 +5,7 @@
 #include "Forms.h"
 #include "Main.h"
 #include "Pictures.h"
+#include "SharedContext.h"
 #include "platform/RemovalOnSignal.h"
 
 using namespace velmora;
@@ -14,9 +15,7 @@ int main(int argc, char* argv[])
     // Interrupted, the program leaves neither an unfinished save nor its
     // working folder behind.
     RemoveRegisteredPathsOnSignals();
-    // Qt WebEngine shares its OpenGL contexts with the widgets; it must be
-    // told before the application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    DeferSharedContext();
     QApplication Application(argc, argv);
     QCoreApplication::setApplicationName(ApplicationTitle);
     QApplication::setWindowIcon(QIcon(Picture(QStringLiteral("velmora.png"))));

@@ -6,14 +6,35 @@ namespace velmora {
 
 // The browser of the two test pages. Their pages are files of ours or of the
 // user's, in Windows-1251 without a declared character set.
+//
+// It makes its page, and the first page of the program starts the browser
+// engine with its helper processes, only when a page is first loaded or its
+// settings are asked for. Until then it is a bare widget that draws nothing:
+// the two browser pages cost nothing while they are not used.
 class TWebBrowser : public QWebEngineView {
     Q_OBJECT
 public:
     explicit TWebBrowser(QWidget* parent);
+    ~TWebBrowser() override;
 
     // Loads the page from its file as it is now, pictures included: nothing
     // comes from a cache or goes into one, and no history is kept.
     void Navigate2(const QString& fileName);
+
+    // The settings every page loads with; asking for them makes the page.
+    QWebEngineSettings* settings();
+
+protected:
+    // The view's own handlers would make a page of their own; without one
+    // there is nothing to show or hide.
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void MakePage();
+
+    bool pageMade_ = false;
+    bool waiting_ = false;  // the wait cursor is up until the first page is in
 };
 
 }  // namespace velmora

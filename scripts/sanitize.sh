@@ -29,9 +29,9 @@ ctest --output-on-failure -j "$(nproc)" -LE long -E '^(app\.|install$)' || statu
 # type (new-delete-type-mismatch, wholly inside libQt6WebEngineCore when a
 # browser page goes), which no suppression can name: the app tests, which
 # run the browser, go without that one check.
-ASAN_OPTIONS=$ASAN_OPTIONS:new_delete_type_mismatch=0 ctest --output-on-failure -j "$(nproc)" -R '^app\.' -E '^app\.DesktopTest$' || status=1
-# The desktop test under Xvfb goes without the leak check too: its D-Bus
+ASAN_OPTIONS=$ASAN_OPTIONS:new_delete_type_mismatch=0 ctest --output-on-failure -j "$(nproc)" -R '^app\.' -E '^app\.(DesktopTest|StartUpTest\.desktop)$' || status=1
+# The tests on a desktop under Xvfb go without the leak check too: their D-Bus
 # session leaves blocks from libraries unloaded by the exit, which no
 # suppression can name. Every other check stays.
-ASAN_OPTIONS=detect_leaks=0:new_delete_type_mismatch=0 ctest --output-on-failure -R '^app\.DesktopTest$' || status=1
+ASAN_OPTIONS=detect_leaks=0:new_delete_type_mismatch=0 ctest --output-on-failure -R '^app\.(DesktopTest|StartUpTest\.desktop)$' || status=1
 exit $status

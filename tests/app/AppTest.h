@@ -26,6 +26,7 @@
 #include "app/ErrorDisplay.h"
 #include "app/Forms.h"
 #include "app/Main.h"
+#include "app/SharedContext.h"
 #include "export/Bmp.h"
 #include "platform/Stream.h"
 #include "texture/TextureBitmap.h"
@@ -252,7 +253,7 @@ inline QByteArray Pixels(const TextureBitmap& texture)
             qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");                 \
         QTemporaryDir configHome; /* the user's settings stay untouched */ \
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path())); \
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);      \
+        velmora::DeferSharedContext();                                   \
         QApplication application(argc, argv);                            \
         QCoreApplication::setApplicationName(velmora::ApplicationTitle); \
         QApplication::setQuitOnLastWindowClosed(false);                  \
