@@ -10,7 +10,9 @@ namespace {
 void CentreOverOwner(QDialog* dialog, QMargins frame)
 {
     const QWidget* owner = dialog->parentWidget()->window();
-    const QRect over = owner->frameGeometry();
+    // The owner's frame as the window manager has it now, not the widget's
+    // copy from its last move, which can predate the frame.
+    const QRect over = owner->windowHandle()->frameGeometry();
     const QSize outer = dialog->size().grownBy(frame);
     QPoint corner = over.topLeft() + QPoint((over.width() - outer.width()) / 2, (over.height() - outer.height()) / 2);
     // Never off the desktop, where it could not be reached.

@@ -85,7 +85,15 @@ void TMainForm::RestoreWorkingFolder()
 
 void TMainForm::FormResize()
 {
-    AboutBtn->move(frameGeometry().width() - 46, AboutBtn->y());
+    AboutBtn->move(OuterFrame().width() - 46, AboutBtn->y());
+}
+
+// The frame as the window manager has it now. The widget's own frame
+// geometry is a copy taken when the window last moved or resized, which can
+// come before the window manager has told the frame's size.
+QRect TMainForm::OuterFrame() const
+{
+    return windowHandle() ? windowHandle()->frameGeometry() : frameGeometry();
 }
 
 // The window is 550 x 400 outside, frame included, and centred on the
@@ -96,12 +104,14 @@ void TMainForm::PlaceOnDesktop()
 {
     const QSize outer(550, 400);
     winId();  // makes the platform window, which may know its frame before it is shown
-    const QSize frame = frameGeometry().size() - size();
-    resize(outer - frame);
+    const QMargins frame = windowHandle()->frameMargins();
+    QPoint corner = OuterFrame().topLeft();
     if (const QScreen* desktop = screen()) {
         const QRect room = desktop->availableGeometry();
-        move(room.topLeft() + QPoint((room.width() - outer.width()) / 2, (room.height() - outer.height()) / 2));
+        corner = room.topLeft() + QPoint((room.width() - outer.width()) / 2, (room.height() - outer.height()) / 2);
     }
+    // Placed by the inside, as move() would by a frame it may know too late.
+    setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), outer.shrunkBy(frame)));
     FormResize();
 }
 

@@ -113,6 +113,7 @@ private:
     void FormClose();
     void FormResize();
     void PlaceOnDesktop();
+    QRect OuterFrame() const;
     // A new working folder with the test page, if something removed the folder.
     void RestoreWorkingFolder();
 

@@ -30,6 +30,24 @@ void ClickInWindow(QWidget* control)
                       control->mapTo(window, control->rect().center()));
 }
 
+// A window's outer frame as the window manager has it now. The widget's own
+// frame geometry is a copy taken when the window last moved or resized, which
+// can come before the window manager has told the frame's size.
+QRect Outer(const QWidget* window)
+{
+    return window->windowHandle()->frameGeometry();
+}
+
+// Where a dialog stands beside the main window, for a failure to show.
+QString Placement(const QWidget* dialog)
+{
+    const auto text = [](const QRect& r) {
+        return QStringLiteral("%1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+    };
+    return QStringLiteral("dialog %1 in frame %2, main window frame %3")
+        .arg(text(dialog->geometry()), text(Outer(dialog)), text(Outer(MainForm)));
+}
+
 }  // namespace
 
 class DesktopTest : public QObject {
@@ -42,10 +60,10 @@ private slots:
     void mainWindowHasItsOuterSizeCentred()
     {
         TProgram program;
-        QTRY_VERIFY(MainForm->size() != MainForm->frameGeometry().size());  // framed by the window manager
-        QTRY_COMPARE(MainForm->frameGeometry().size(), QSize(550, 400));
+        QTRY_VERIFY(MainForm->size() != Outer(MainForm).size());  // framed by the window manager
+        QTRY_COMPARE(Outer(MainForm).size(), QSize(550, 400));
         const QRect desktop = MainForm->screen()->availableGeometry();
-        QTRY_COMPARE(MainForm->frameGeometry().topLeft(),
+        QTRY_COMPARE(Outer(MainForm).topLeft(),
                      desktop.topLeft() + QPoint((desktop.width() - 550) / 2, (desktop.height() - 400) / 2));
         QCOMPARE(MainForm->AboutBtn->x(), 550 - 46);
     }
@@ -73,13 +91,17 @@ private slots:
         for (int showing = 1; showing <= 2; ++showing) {
             QPoint offCentre(-1000, -1000);
             ModalSequence look({[&](QWidget* modal) {
-                const auto apart = [&] { return modal->frameGeometry().center() - MainForm->frameGeometry().center(); };
+                const auto apart = [&] { return Outer(modal).center() - Outer(MainForm).center(); };
                 // Centres of frames of other parities lie half a pixel apart.
-                QTRY_VERIFY(modal->size() != modal->frameGeometry().size() && apart().manhattanLength() <= 1);
+                QTRY_VERIFY2(modal->size() != Outer(modal).size() && apart().manhattanLength() <= 1,
+                             qPrintable(Placement(modal)));
                 offCentre = apart();
             }});
             // Opened from the main window, as the user does it.
-            QTRY_COMPARE(QApplication::activeWindow(), MainForm);
+            QTRY_VERIFY2(QApplication::activeWindow() == MainForm,
+                         qPrintable(QStringLiteral("showing %1: the active window is %2")
+                                        .arg(showing)
+                                        .arg(QApplication::activeWindow() ? "another" : "none")));
             open.at(dialog)();
             QCOMPARE(look.Met, 1u);
             QVERIFY2(offCentre.manhattanLength() <= 1, qPrintable(QStringLiteral("showing %1").arg(showing)));
