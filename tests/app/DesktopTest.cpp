@@ -96,6 +96,11 @@ private slots:
                 QTRY_VERIFY2(modal->size() != Outer(modal).size() && apart().manhattanLength() <= 1,
                              qPrintable(Placement(modal)));
                 offCentre = apart();
+                // Closed as a user closes it, once it has come up and taken
+                // the focus: closed while the window manager is still giving
+                // it the focus, the focus may come back to the main window
+                // without Qt hearing of it.
+                QTRY_VERIFY(modal->isActiveWindow());
             }});
             // Opened from the main window, as the user does it.
             QTRY_VERIFY2(QApplication::activeWindow() == MainForm,

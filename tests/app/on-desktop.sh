@@ -29,13 +29,25 @@ if ! read -r -t 30 number <"$folder/display"; then
   exit 77
 fi
 export DISPLAY=":$number"
+# A client gets in once the display answers; then the window manager starts.
+for _ in $(seq 300); do
+  xprop -root >/dev/null 2>&1 && break
+  kill -0 "$server" 2>/dev/null || { echo "The X server on :$number has ended:" >&2; cat "$folder/xvfb.log" >&2; exit 1; }
+  sleep 0.1
+done
+xprop -root >/dev/null || { echo "No client could reach the X server on :$number:" >&2; cat "$folder/xvfb.log" >&2; exit 1; }
 
 # The window manager is ready once it has announced itself on the root window.
 openbox --sm-disable >"$folder/openbox.log" 2>&1 &
 manager=$!
 for _ in $(seq 300); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  kill -0 "$manager" 2>/dev/null || { cat "$folder/openbox.log" >&2; exit 1; }
+  kill -0 "$manager" 2>/dev/null || {
+    echo "openbox ended on display :$number; its log, then the X server's:" >&2
+    cat "$folder/openbox.log" "$folder/xvfb.log" >&2
+    kill -0 "$server" 2>/dev/null || echo "The X server has ended." >&2
+    exit 1
+  }
   sleep 0.1
 done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || { echo "openbox did not start" >&2; exit 1; }
