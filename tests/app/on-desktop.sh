@@ -20,8 +20,11 @@ finish() {
 trap finish EXIT
 
 # Xvfb picks a free display itself and writes its number once it listens.
+# Without -noreset it would start over whenever its last client leaves, as
+# the first probe for the window manager does, and drop a window manager
+# connecting at that moment.
 mkfifo "$folder/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$folder/display" 2>"$folder/xvfb.log" &
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$folder/display" 2>"$folder/xvfb.log" &
 server=$!
 if ! read -r -t 30 number <"$folder/display"; then
   echo "SKIPPED: Xvfb could not start an X server:" >&2
@@ -29,13 +32,6 @@ if ! read -r -t 30 number <"$folder/display"; then
   exit 77
 fi
 export DISPLAY=":$number"
-# A client gets in once the display answers; then the window manager starts.
-for _ in $(seq 300); do
-  xprop -root >/dev/null 2>&1 && break
-  kill -0 "$server" 2>/dev/null || { echo "The X server on :$number has ended:" >&2; cat "$folder/xvfb.log" >&2; exit 1; }
-  sleep 0.1
-done
-xprop -root >/dev/null || { echo "No client could reach the X server on :$number:" >&2; cat "$folder/xvfb.log" >&2; exit 1; }
 
 # The window manager is ready once it has announced itself on the root window.
 openbox --sm-disable >"$folder/openbox.log" 2>&1 &
