@@ -9,10 +9,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/NullStream.h"
 #include "export/SaveTexture.h"
 #include "texture/GenerateTexture.h"
 
 using namespace velmora;
+using velmora::bench::NullStream;
 
 namespace {
 
@@ -31,17 +33,6 @@ const TextureBitmap& Texture(int side)
 
 // A comment of the length the renderer writes.
 constexpr char Comment[] = "velmora-render --size 4000x4000 --params 0.964537501,0.322214425 --contrast 20 --color 00FFFF";
-
-// Counts the bytes and throws them away, so only the encoding is measured.
-class NullStream : public TStream {
-public:
-    std::size_t Write(const void*, std::size_t count) override
-    {
-        size_ += count;
-        return count;
-    }
-    std::size_t size_ = 0;
-};
 
 template <typename Write>
 void Measure(benchmark::State& state, int side, Write write)

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "LiteralTexture.h"
+#include "bench/NullStream.h"
 #include "export/Bmp.h"
 #include "export/Jpeg.h"
 #include "export/SaveTexture.h"
@@ -13,6 +14,7 @@
 #include "texture/TextureField.h"
 
 using namespace velmora;
+using velmora::bench::NullStream;
 
 namespace {
 
@@ -134,17 +136,6 @@ BENCHMARK(Pass_FieldAndSmoothing)->Apply(RenderSizes);
 BENCHMARK(Pass_Mapping)->Apply(RenderSizes);
 BENCHMARK(Pass_WritingBmp8)->Apply(RenderSizes);
 BENCHMARK(Render_Bmp8)->Apply(RenderSizes);
-
-// Counts the bytes and throws them away, so only the encoding is measured.
-class NullStream : public TStream {
-public:
-    std::size_t Write(const void*, std::size_t count) override
-    {
-        size_ += count;
-        return count;
-    }
-    std::size_t size_ = 0;
-};
 
 const TextureBitmap& BigTexture()
 {
