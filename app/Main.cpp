@@ -110,7 +110,8 @@ void TMainForm::PlaceOnDesktop()
         const QRect room = desktop->availableGeometry();
         corner = room.topLeft() + QPoint((room.width() - outer.width()) / 2, (room.height() - outer.height()) / 2);
     }
-    // Placed by the inside, as move() would by a frame it may know too late.
+    // Placed by the inside: move() places the frame by the widget's copy of
+    // it, which may predate it.
     setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), outer.shrunkBy(frame)));
     FormResize();
 }
