@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QWebEngineContextMenuRequest>
 #include <QUrl>
 #include <QWebEngineHistory>
 #include <QWebEngineProfile>
@@ -49,20 +50,20 @@ QWebEngineSettings* TWebBrowser::settings()
 
 void TWebBrowser::contextMenuEvent(QContextMenuEvent* event)
 {
-    if (!pageMade_)
+    const QWebEngineContextMenuRequest* request = lastContextMenuRequest();
+    if (!pageMade_ || !request)
         return;
-    QMenu* menu = createStandardContextMenu();
+    auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const QList<QAction*> kept = {pageAction(QWebEnginePage::Back), pageAction(QWebEnginePage::Forward),
-                                  pageAction(QWebEnginePage::Reload), pageAction(QWebEnginePage::Copy),
-                                  pageAction(QWebEnginePage::SelectAll)};
-    for (QAction* action : menu->actions())
-        if (!kept.contains(action) || !action->isEnabled())
-            menu->removeAction(action);
-    if (menu->isEmpty()) {
-        delete menu;
-        return;
-    }
+    for (QWebEnginePage::WebAction step : {QWebEnginePage::Back, QWebEnginePage::Forward})
+        if (pageAction(step)->isEnabled())
+            menu->addAction(pageAction(step));
+    menu->addAction(pageAction(QWebEnginePage::Reload));
+    menu->addSeparator();
+    QAction* copy = menu->addAction(pageAction(QWebEnginePage::Copy)->text(), this,
+                                    [this] { triggerPageAction(QWebEnginePage::Copy); });
+    copy->setEnabled(request->editFlags().testFlag(QWebEngineContextMenuRequest::CanCopy));
+    menu->addAction(pageAction(QWebEnginePage::SelectAll));
     menu->popup(event->globalPos());
 }
 

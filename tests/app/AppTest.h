@@ -258,8 +258,10 @@ inline QByteArray Pixels(const TextureBitmap& texture)
     {                                                                    \
         if (geteuid() == 0)                                              \
             qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");                 \
-        QTemporaryDir configHome; /* the user's settings stay untouched */ \
+        /* the user's settings and Trash stay untouched */              \
+        QTemporaryDir configHome, dataHome;                              \
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path())); \
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));    \
         velmora::DrawBrowserPagesInSoftware();                           \
         QApplication application(argc, argv);                            \
         velmora::CheckSharedContextDeferred();                           \
