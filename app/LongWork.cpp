@@ -16,7 +16,8 @@ namespace {
 
 int waiting = 0;
 
-// Cancel and the close box, and no other buttons in its frame; Escape cancels
+// Cancel and the close box, and no other buttons in its frame: it asks for
+// no others, and its fixed size leaves nothing to maximise. Escape cancels
 // too. It shows only when told to, never on its own.
 class WorkDialog : public QProgressDialog {
 public:
@@ -29,6 +30,7 @@ public:
         setAutoClose(false);
         setAutoReset(false);
         setMinimumDuration(std::numeric_limits<int>::max());
+        setFixedSize(sizeHint());
     }
 };
 
