@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "BackgroundLink.h"
 #include "ColorDialog.h"
 #include "Controls.h"
 #include "FileDialogs.h"
@@ -141,6 +142,8 @@ void TMainForm::CreateControls()
                               QStringLiteral("HTML (*.htm; *.html; *.shtml)|*.htm; *.html; *.shtml|All files (*.*)|*.*"));
     SelBGBtn =
         BitmapButton(TabSheet3, "SelBGBtn", 40, 8, QStringLiteral("Select Background"), QStringLiteral("selectbg.png"));
+    BackgroundLink = new TBackgroundLink(TabSheet3);
+    BackgroundLink->move(8, 8 + ButtonSide + 6);
 }
 
 }  // namespace velmora

@@ -15,8 +15,9 @@ int main(int argc, char* argv[])
     // Interrupted, the program leaves neither an unfinished save nor its
     // working folder behind.
     RemoveRegisteredPathsOnSignals();
-    DeferSharedContext();
+    DrawBrowserPagesInSoftware();
     QApplication Application(argc, argv);
+    CheckSharedContextDeferred();
     QCoreApplication::setApplicationName(ApplicationTitle);
     QApplication::setWindowIcon(QIcon(Picture(QStringLiteral("velmora.png"))));
     // Wayland shows no window icon of its own: the desktop finds the icon and

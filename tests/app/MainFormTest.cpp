@@ -280,6 +280,7 @@ private slots:
         MainForm->TexWidth = side;
         MainForm->TexHeight = side;
         MainForm->RebuildTexture();
+        AwaitTexture();
 
         const QImage shown = MainForm->PaintBox1->grab().toImage();
         const TextureBitmap& texture = MainForm->Texture;
