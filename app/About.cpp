@@ -1,6 +1,7 @@
 #include "About.h"
 
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -102,6 +103,11 @@ void TAboutForm::showEvent(QShowEvent* event)
 {
     TDialogForm::showEvent(event);
     RunHandler([this] { FormShow(); });
+}
+
+void TAboutForm::keyPressEvent(QKeyEvent* event)
+{
+    QDialog::keyPressEvent(event);
 }
 
 void TAboutForm::FormShow()

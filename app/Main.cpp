@@ -14,6 +14,7 @@
 
 #include "About.h"
 #include "ColorDialog.h"
+#include "Commands.h"
 #include "Controls.h"
 #include "ErrorDisplay.h"
 #include "FileDialogs.h"
@@ -35,6 +36,7 @@ TMainForm::TMainForm()
     CreateControls();
     TempDir = Working.Path();
     ConnectHandlers();
+    Commands = MakeCommands(*this);
     RunHandler([this] { FormCreate(); });
 }
 
