@@ -35,7 +35,7 @@ int main(int argc, char* argv[])
     DeferSharedContext();
     QApplication Application(argc, argv);
     QCoreApplication::setApplicationName(ApplicationTitle);
-    QApplication::setWindowIcon(QIcon(Picture(QStringLiteral("velmora.png"))));
+    QApplication::setWindowIcon(Picture(QStringLiteral("velmora.png")));
     // Wayland shows no window icon of its own: the desktop finds the icon and
     // the name through the installed desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
