@@ -1,6 +1,8 @@
 // The program as a native Wayland client, under weston's headless
 // compositor (on-wayland.sh): it starts, makes its working files, opens its
 // dialogs as children of the main window, and ends cleanly.
+#include <csignal>
+
 #include <signal.h>
 
 #include <QDirIterator>
@@ -44,6 +46,8 @@ private slots:
         environment.insert(QStringLiteral("TMPDIR"), temporary.path());
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedChannels);
+        // Whatever the test runner ignores, the program starts as from a shell.
+        program.setChildProcessModifier([] { std::signal(SIGTERM, SIG_DFL); });
         program.start(QStringLiteral(VELMORA_PROGRAM), {});
         QVERIFY(program.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(WorkingFolders(temporary.path()).size() == 1 &&
