@@ -17,6 +17,7 @@ class TRing : public QWidget {
 public:
     explicit TRing(QWidget* parent) : QWidget(parent)
     {
+        setObjectName(QStringLiteral("FocusRing"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
     }
@@ -46,6 +47,7 @@ bool InBrowser(const QWidget* widget)
 TFocusRing::TFocusRing()
 {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { Follow(now); });
+    qApp->installEventFilter(this);
 }
 
 TFocusRing::~TFocusRing()
@@ -76,7 +78,7 @@ void TFocusRing::Follow(QWidget* focused)
 // none), and inside the window where the window's edge leaves no room.
 void TFocusRing::Place()
 {
-    if (!target_ || !target_->isVisible()) {
+    if (!keyboard_ || !target_ || !target_->isVisible()) {
         if (ring_)
             ring_->hide();
         return;
@@ -101,6 +103,13 @@ void TFocusRing::Place()
 
 bool TFocusRing::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) {
+        const bool keyboard = event->type() == QEvent::KeyPress;
+        if (keyboard != keyboard_) {
+            keyboard_ = keyboard;
+            Place();
+        }
+    }
     if (watched == target_)
         switch (event->type()) {
         case QEvent::Move:

@@ -76,6 +76,7 @@ private slots:
         auto* target = shown->findChild<QWidget*>(control);
         QVERIFY(target);
         Focus(target);
+        QTest::keyClick(target, Qt::Key_Shift);  // the keyboard in use
         const QImage focused = Grab(shown);
         target->clearFocus();
         QTRY_VERIFY(!QApplication::focusWidget());
@@ -106,6 +107,33 @@ private slots:
             QVERIFY2(across(y, false, device.right() + 1) >= 2, qPrintable(QStringLiteral("right, at y %1").arg(y)));
         }
         shown->hide();
+    }
+
+    // As desktops do, the ring shows while the keyboard is in use, from a
+    // key press to the next click.
+    void ringShowsWhileTheKeyboardIsInUse()
+    {
+        TProgram program;
+        const auto ring = [] {
+            for (QWidget* widget : MainForm->findChildren<QWidget*>(QStringLiteral("FocusRing")))
+                if (widget->isVisible())
+                    return widget;
+            return static_cast<QWidget*>(nullptr);
+        };
+        const auto around = [](QWidget* control) {
+            return QRect(control->mapTo(MainForm, QPoint(-4, -4)), control->size() + QSize(8, 8));
+        };
+        QTest::mouseClick(MainForm->PaintBox1, Qt::LeftButton);
+        Focus(MainForm->GenerateBtn);
+        QVERIFY(!ring());
+        QTest::keyClick(MainForm->GenerateBtn, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), MainForm->SaveBtn);
+        QVERIFY(ring());
+        QCOMPARE(QRect(ring()->mapTo(MainForm, QPoint(0, 0)), ring()->size()), around(MainForm->SaveBtn));
+        QTest::keyClick(MainForm->SaveBtn, Qt::Key_Tab);
+        QCOMPARE(QRect(ring()->mapTo(MainForm, QPoint(0, 0)), ring()->size()), around(MainForm->SizeBtn));
+        QTest::mouseClick(MainForm->PaintBox1, Qt::LeftButton);
+        QVERIFY(!ring());
     }
 };
 
