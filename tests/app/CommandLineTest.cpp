@@ -27,38 +27,41 @@ struct Case {
     std::string Problem;
 };
 
-class CommandLineCases : public testing::TestWithParam<Case> {};
+const Case Cases[] = {
+    {{}, Request::Run, ""},
+    {{"--help"}, Request::Help, ""},
+    {{"-h"}, Request::Help, ""},
+    {{"--version"}, Request::Version, ""},
+    {{"--version", "--help"}, Request::Help, ""},
+    // Qt's options, with their values, one dash or two, go on to Qt.
+    {{"-platform", "wayland"}, Request::Run, ""},
+    {{"--platform", "offscreen", "-reverse", "-style", "Fusion"}, Request::Run, ""},
+    {{"-style=Fusion", "--stylesheet=look.qss", "-widgetcount"}, Request::Run, ""},
+    {{"-display", ":3", "-geometry", "600x450+10+10", "-session", "s1"}, Request::Run, ""},
+    {{"-qwindowtitle", "--help"}, Request::Run, ""},  // a value, not an option
+    {{"--webEngineArgs", "--disable-gpu", "--no-such"}, Request::Run, ""},
+    // Everything else is refused, even beside --help.
+    {{"--frobnicate"}, Request::Refuse, "unknown option '--frobnicate'"},
+    {{"--help", "-x"}, Request::Refuse, "unknown option '-x'"},
+    {{"-"}, Request::Refuse, "unexpected argument '-'"},
+    {{"picture.png"}, Request::Refuse, "unexpected argument 'picture.png'"},
+    {{"-platform"}, Request::Refuse, "option -platform needs a value"},
+    {{"--platform=xcb"}, Request::Refuse, "option -platform takes its value as the next argument"},
+    {{"-platformx", "xcb"}, Request::Refuse, "unknown option '-platformx'"},
+};
 
-TEST_P(CommandLineCases, AnswersAsExpected)
+TEST(CommandLine, AnswersEachLineAsExpected)
 {
-    const CommandLine line = Read(GetParam().Words);
-    EXPECT_EQ(line.What, GetParam().Expected);
-    EXPECT_EQ(line.Problem, GetParam().Problem);
+    for (const Case& line : Cases) {
+        std::string words;
+        for (const std::string& word : line.Words)
+            words += " " + word;
+        SCOPED_TRACE("velmora" + words);
+        const CommandLine read = Read(line.Words);
+        EXPECT_EQ(read.What, line.Expected);
+        EXPECT_EQ(read.Problem, line.Problem);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Lines, CommandLineCases,
-    testing::Values(
-        Case{{}, Request::Run, ""},
-        Case{{"--help"}, Request::Help, ""},
-        Case{{"-h"}, Request::Help, ""},
-        Case{{"--version"}, Request::Version, ""},
-        Case{{"--version", "--help"}, Request::Help, ""},
-        // Qt's options, with their values, one dash or two, go on to Qt.
-        Case{{"-platform", "wayland"}, Request::Run, ""},
-        Case{{"--platform", "offscreen", "-reverse", "-style", "Fusion"}, Request::Run, ""},
-        Case{{"-style=Fusion", "--stylesheet=look.qss", "-widgetcount"}, Request::Run, ""},
-        Case{{"-display", ":3", "-geometry", "600x450+10+10", "-session", "s1"}, Request::Run, ""},
-        Case{{"-qwindowtitle", "--help"}, Request::Run, ""},  // a value, not an option
-        Case{{"--webEngineArgs", "--disable-gpu", "--no-such"}, Request::Run, ""},
-        // Everything else is refused, even beside --help.
-        Case{{"--frobnicate"}, Request::Refuse, "unknown option '--frobnicate'"},
-        Case{{"--help", "-x"}, Request::Refuse, "unknown option '-x'"},
-        Case{{"-"}, Request::Refuse, "unexpected argument '-'"},
-        Case{{"picture.png"}, Request::Refuse, "unexpected argument 'picture.png'"},
-        Case{{"-platform"}, Request::Refuse, "option -platform needs a value"},
-        Case{{"--platform=xcb"}, Request::Refuse, "option -platform takes its value as the next argument"},
-        Case{{"-platformx", "xcb"}, Request::Refuse, "unknown option '-platformx'"}));
 
 TEST(CommandLineHelp, NamesEveryOptionItAccepts)
 {
