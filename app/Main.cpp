@@ -16,6 +16,7 @@
 #include "About.h"
 #include "BackgroundLink.h"
 #include "ColorDialog.h"
+#include "Commands.h"
 #include "Controls.h"
 #include "ErrorDisplay.h"
 #include "FileDialogs.h"
@@ -39,6 +40,7 @@ TMainForm::TMainForm()
     rebuildProgress_ = new TPreviewProgress(PaintBox1);
     TempDir = Working.Path();
     ConnectHandlers();
+    Commands = MakeCommands(*this);
     RunHandler([this] { FormCreate(); });
 }
 

@@ -21,6 +21,7 @@ class QToolButton;
 namespace velmora {
 
 class TColorDialog;
+class TCommands;
 class TOpenDialog;
 class TBackgroundLink;
 class TPaintBox;
@@ -66,6 +67,9 @@ public:
     TSavePictureDialog* SelBG;
     TOpenDialog* SelHTML;
     QToolButton* SelBGBtn;
+
+    // The commands with their keys, which menus list.
+    TCommands* Commands;
 
     // The window's data; the size dialog reads and sets the texture size.
     float WaveGain = 0;
