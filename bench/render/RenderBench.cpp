@@ -1,0 +1,141 @@
+// Whole renders as a user runs them: for 4000 x 4000 and 10 000 x 10 000
+// (seed 7), every format's time, file size and peak memory, beside the floor
+// of every render, the smoothing chain that must run in row order on one
+// core, timed in the same run.
+//
+//   build/render_bench [--render NAME=PATH]... [benchmark options]
+//
+// Without --render it runs the velmora-render beside it. Given several, it
+// runs each of them, so that one build is set against another in one run;
+// with --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+// their runs take turns, and the medians compare. The files go to the
+// temporary folder and are removed after each run.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "texture/GenerateTexture.h"
+#include "texture/TextureField.h"
+
+using namespace velmora;
+
+namespace {
+
+constexpr float SeedSevenGain = 0.964537501f, SeedSevenFreq = 0.322214425f;
+constexpr int Sides[] = {4000, 10000};
+const char* const Formats[] = {"bmp8", "bmp24", "jpeg", "gif", "png", "webp"};
+
+double LoadAverage()
+{
+    double load = 0;
+    getloadavg(&load, 1);
+    return load;
+}
+
+// The in-place smoothing of a whole field, row after row, as a render must do it.
+void SerialChain(benchmark::State& state, int side)
+{
+    TextureField field = MakeTextureField(side, side, false, SeedSevenGain, SeedSevenFreq);
+    for (auto _ : state) {
+        Extremes extremes;
+        for (int i = 0; i < side; ++i)
+            SmoothRow(field.data(), side, side, i, extremes);
+        benchmark::DoNotOptimize(extremes);
+    }
+    state.counters["load"] = LoadAverage();
+}
+
+// One velmora-render run: from its start to its exit, as a shell would time
+// it, with its own peak memory as the system counted it.
+void Render(benchmark::State& state, const std::string& program, const std::string& format, int side)
+{
+    const std::string size = std::to_string(side) + "x" + std::to_string(side);
+    const std::string output = (std::filesystem::temp_directory_path() / ("velmora-render-bench." + format)).string();
+    std::vector<const char*> arguments = {program.c_str(), "--seed",          "7", "--size", size.c_str(), "--format",
+                                          format.c_str(),  "-o", output.c_str(), nullptr};
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    double bytes = 0, peak = 0, processor = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        pid_t child;
+        int status = -1;
+        rusage usage{};
+        if (posix_spawn(&child, program.c_str(), &quiet, nullptr, const_cast<char* const*>(arguments.data()), environ) != 0 ||
+            wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError(("cannot run " + program).c_str());
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        bytes = static_cast<double>(std::filesystem::file_size(output));
+        peak = usage.ru_maxrss / 1024.0;
+        processor = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+        std::filesystem::remove(output);
+    }
+    posix_spawn_file_actions_destroy(&quiet);
+    state.counters["MB"] = bytes / 1e6;
+    state.counters["peak_MB"] = peak;
+    state.counters["cpu_s"] = processor;
+    state.counters["load"] = LoadAverage();
+}
+
+// The --render options, taken out of the arguments that Google Benchmark reads.
+std::vector<std::pair<std::string, std::string>> TakeRenderOptions(int& argc, char** argv)
+{
+    std::vector<std::pair<std::string, std::string>> programs;
+    int kept = 1;
+    for (int k = 1; k < argc; ++k) {
+        std::string option = argv[k];
+        if (option == "--render" && k + 1 < argc)
+            option += "=" + std::string(argv[++k]);
+        if (option.rfind("--render=", 0) != 0) {
+            argv[kept++] = argv[k];
+            continue;
+        }
+        const std::string value = option.substr(9);
+        const auto equals = value.find('=');
+        programs.emplace_back(value.substr(0, equals), equals == std::string::npos ? value : value.substr(equals + 1));
+    }
+    argc = kept;
+    if (programs.empty())
+        programs.emplace_back("render", (std::filesystem::canonical("/proc/self/exe").parent_path() / "velmora-render").string());
+    return programs;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const auto programs = TakeRenderOptions(argc, argv);
+    for (const int side : Sides)
+        benchmark::RegisterBenchmark(("SerialChain/" + std::to_string(side)).c_str(), SerialChain, side)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1);
+    for (const int side : Sides)
+        for (const char* format : Formats)
+            for (const auto& [name, program] : programs)
+                benchmark::RegisterBenchmark(("Render/" + name + "/" + format + "/" + std::to_string(side)).c_str(),
+                                             Render, program, format, side)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseManualTime()
+                    ->Iterations(1);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}
