@@ -3,7 +3,7 @@
 // of every render, the smoothing chain that must run in row order on one
 // core, timed in the same run.
 //
-//   build/render_bench [--render NAME=PATH]... [benchmark options]
+//   build/render_bench [--render=NAME=PATH]... [benchmark options]
 //
 // Without --render it runs the velmora-render beside it. Given several, it
 // runs each of them, so that one build is set against another in one run;
@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -98,16 +99,14 @@ std::vector<std::pair<std::string, std::string>> TakeRenderOptions(int& argc, ch
     std::vector<std::pair<std::string, std::string>> programs;
     int kept = 1;
     for (int k = 1; k < argc; ++k) {
-        std::string option = argv[k];
-        if (option == "--render" && k + 1 < argc)
-            option += "=" + std::string(argv[++k]);
-        if (option.rfind("--render=", 0) != 0) {
+        const std::string_view option = argv[k];
+        if (!option.starts_with("--render=")) {
             argv[kept++] = argv[k];
             continue;
         }
-        const std::string value = option.substr(9);
+        const std::string_view value = option.substr(9);
         const auto equals = value.find('=');
-        programs.emplace_back(value.substr(0, equals), equals == std::string::npos ? value : value.substr(equals + 1));
+        programs.emplace_back(value.substr(0, equals), equals == value.npos ? value : value.substr(equals + 1));
     }
     argc = kept;
     if (programs.empty())
