@@ -13,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,17 +65,21 @@ void Render(benchmark::State& state, const std::string& program, const std::stri
     const std::string output = (std::filesystem::temp_directory_path() / ("velmora-render-bench." + format)).string();
     std::vector<const char*> arguments = {program.c_str(), "--seed",          "7", "--size", size.c_str(), "--format",
                                           format.c_str(),  "-o", output.c_str(), nullptr};
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
     double bytes = 0, peak = 0, processor = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        pid_t child;
+        // fork, not posix_spawn: a child that shares the bench's memory until
+        // it runs the program would count the bench's own peak as its own.
+        const pid_t child = fork();
+        if (child == 0) {
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, 1);
+            execv(program.c_str(), const_cast<char* const*>(arguments.data()));
+            _exit(127);
+        }
         int status = -1;
         rusage usage{};
-        if (posix_spawn(&child, program.c_str(), &quiet, nullptr, const_cast<char* const*>(arguments.data()), environ) != 0 ||
-            wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             state.SkipWithError(("cannot run " + program).c_str());
             break;
         }
@@ -86,7 +89,6 @@ void Render(benchmark::State& state, const std::string& program, const std::stri
         processor = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
         std::filesystem::remove(output);
     }
-    posix_spawn_file_actions_destroy(&quiet);
     state.counters["MB"] = bytes / 1e6;
     state.counters["peak_MB"] = peak;
     state.counters["cpu_s"] = processor;
