@@ -19,60 +19,47 @@ int ThreadCount(std::size_t pixels)
     return pixels < SmallTexture ? 1 : CoreCount();
 }
 
-// The field is made in pieces, each by whichever thread is free: without
-// smoothing in mirrored pairs of rows, which share their values; with it row
-// by row in the order the smoothing reads them (row 0, the last row above
-// it, then down from row 1), so that making them, mostly the kernel zeroing
-// their fresh pages, spreads over the whole smoothing instead of having to
-// outrun it to the middle row. The smoothing, which must run in row order on
-// one thread, follows them down and lends a hand whenever it would have to
-// wait.
+// The field rows are made in mirrored pairs, top pair first, by whichever
+// thread is free; the smoothing, which must run in row order on one thread,
+// follows them down and lends a hand whenever it would have to wait.
 class FieldRows {
 public:
-    FieldRows(TextureField& field, const FieldGeometry& geometry, bool byRow, Progress* progress)
-        : field_(field), geometry_(geometry), byRow_(byRow), progress_(progress),
-          done_(static_cast<std::size_t>(byRow ? geometry.Height : geometry.PairCount()))
+    FieldRows(TextureField& field, const FieldGeometry& geometry, Progress* progress)
+        : field_(field), geometry_(geometry), progress_(progress), done_(static_cast<std::size_t>(geometry.PairCount()))
     {
     }
 
-    // Makes a piece that nobody has taken yet, taking in its values when
+    // Makes a pair that nobody has taken yet, taking in its values when
     // `extremes` is given; false when none is left.
-    bool MakeNext(Extremes* extremes)
+    bool MakeNextPair(Extremes* extremes)
     {
-        const std::size_t piece = next_.fetch_add(1);
-        if (piece >= done_.size())
+        const int pair = next_.fetch_add(1), mirror = geometry_.Height - 1 - pair;
+        if (pair >= geometry_.PairCount())
             return false;
-        const int H = geometry_.Height, row = byRow_ ? RowOf(static_cast<int>(piece)) : -1;
-        const int pair = byRow_ ? std::min(row, H - 1 - row) : static_cast<int>(piece);
-        const Extremes made = MakeFieldPair(field_.data(), geometry_, pair, row);
+        const Extremes made = MakeFieldPair(field_.data(), geometry_, pair);
         if (extremes)
             extremes->Include(made);
-        done_[piece].store(true, std::memory_order_release);
-        done_[piece].notify_all();
+        done_[pair].store(true, std::memory_order_release);
+        done_[pair].notify_all();
         if (progress_)
-            progress_->Advance(byRow_ || pair == H - 1 - pair ? 1 : 2);
+            progress_->Advance(pair == mirror ? 1 : 2);
         return true;
     }
 
     // Waits, working meanwhile, until the field row is made.
     void Await(int row)
     {
-        const int H = geometry_.Height;
-        std::atomic<bool>& done = done_[byRow_ ? PieceOf(row) : std::min(row, H - 1 - row)];
+        std::atomic<bool>& done = done_[std::min(row, geometry_.Height - 1 - row)];
         while (!done.load(std::memory_order_acquire))
-            if (!MakeNext(nullptr))
+            if (!MakeNextPair(nullptr))
                 done.wait(false, std::memory_order_acquire);
     }
 
 private:
-    int RowOf(int piece) const { return piece == 0 ? 0 : piece == 1 ? geometry_.Height - 1 : piece - 1; }
-    int PieceOf(int row) const { return row == 0 ? 0 : row == geometry_.Height - 1 ? 1 : row + 1; }
-
     TextureField& field_;
     const FieldGeometry& geometry_;
-    bool byRow_;
     Progress* progress_;
-    std::atomic<std::size_t> next_{0};
+    std::atomic<int> next_{0};
     std::vector<std::atomic<bool>> done_;
 };
 
@@ -104,7 +91,7 @@ Field MakeField(int width, int height, bool Smooth, float WaveGain, float RingFr
 {
     TextureField field(static_cast<std::size_t>(width) * height);
     const FieldGeometry geometry(width, height, WaveGain, RingFreq);
-    FieldRows rows(field, geometry, Smooth, progress);
+    FieldRows rows(field, geometry, progress);
     const int threads = ThreadCount(field.size());
     // Each thread takes in the values it makes, or the smoothing those it smooths.
     std::vector<Extremes> extremes(threads);
@@ -115,7 +102,7 @@ Field MakeField(int width, int height, bool Smooth, float WaveGain, float RingFr
             own = SmoothInRowOrder(field, width, height, rows, progress);
             return;
         }
-        while (rows.MakeNext(Smooth ? nullptr : &own)) {
+        while (rows.MakeNextPair(Smooth ? nullptr : &own)) {
         }
         if (Smooth && bitmap)
             for (int i; (i = nextBitmapRow.fetch_add(1)) < height;)

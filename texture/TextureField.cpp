@@ -142,22 +142,18 @@ FieldGeometry::FieldGeometry(int width, int height, float waveGain, float ringFr
 {
 }
 
-Extremes MakeFieldPair(float* field, const FieldGeometry& g, int pair, int row)
+Extremes MakeFieldPair(float* field, const FieldGeometry& g, int pair)
 {
     const int W = g.Width, H = g.Height, mirror = H - 1 - pair, half = (W + 1) / 2;
-    float* top = row < 0 || row == pair ? field + static_cast<std::size_t>(pair) * W : nullptr;
-    float* bottom = row < 0 || row == mirror ? field + static_cast<std::size_t>(mirror) * W : nullptr;
+    float* top = field + static_cast<std::size_t>(pair) * W;
+    float* bottom = field + static_cast<std::size_t>(mirror) * W;
     Extremes extremes;
-    const auto put = [&](float* into, int j, float value) {
-        if (into) {
-            into[j] = value;
-            extremes.Include(value);
-        }
-    };
     const auto eachOnItsOwn = [&](int j) {
         for (const int k : {j, W - 1 - j}) {
-            put(top, k, LiteralFieldValue(g, pair, k));
-            put(bottom, k, LiteralFieldValue(g, mirror, k));
+            top[k] = LiteralFieldValue(g, pair, k);
+            bottom[k] = LiteralFieldValue(g, mirror, k);
+            extremes.Include(top[k]);
+            extremes.Include(bottom[k]);
         }
     };
     // Beyond this size the squared distances are no longer exact in double.
@@ -175,9 +171,7 @@ Extremes MakeFieldPair(float* field, const FieldGeometry& g, int pair, int row)
             const int j = first + k;
             float value = fast[k];
             if (certain[k] || SharedFieldValue(g, pair, j, value)) {
-                for (float* into : {top, bottom})
-                    if (into)
-                        into[j] = into[W - 1 - j] = value;
+                top[j] = top[W - 1 - j] = bottom[j] = bottom[W - 1 - j] = value;
                 extremes.Include(value);
             } else {
                 eachOnItsOwn(j);

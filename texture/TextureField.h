@@ -31,12 +31,12 @@ struct Extremes {
     }
 };
 
-// Field rows `pair` and H - 1 - pair, or only `row` of them when given. The
-// inner sine depends only on the squared distance from the centre, and the
-// tent product only on the mirrored factors, so one value serves all four
-// mirrored pixels; wherever rounding could tell them apart, each pixel is
-// evaluated on its own. Returns the extremes of the rows made.
-Extremes MakeFieldPair(float* field, const FieldGeometry& geometry, int pair, int row = -1);
+// Field rows `pair` and H - 1 - pair. The inner sine depends only on the
+// squared distance from the centre, and the tent product only on the mirrored
+// factors, so one value serves all four mirrored pixels; wherever rounding
+// could tell them apart, each pixel is evaluated on its own. Returns the
+// extremes of the two rows.
+Extremes MakeFieldPair(float* field, const FieldGeometry& geometry, int pair);
 
 // Row i of the 3x3 box filter that wraps around the edges, in place: the
 // neighbours before (i, j) in row order already hold their smoothed values.
