@@ -54,15 +54,22 @@ void FilterRow(Filter filter, const std::uint8_t* row, const std::uint8_t* above
     }
 }
 
+// How the rows are coded: their filter, and whether the deflater codes runs
+// of a byte (Z_RLE) or each byte alone (Z_HUFFMAN_ONLY). The indices,
+// filtered or not, are close to noise: long matches are rare, and either is
+// both faster and smaller than a full search; runs pay only in flat textures.
+struct Coding {
+    Filter RowFilter;
+    int Strategy;
+};
+
 // A raw deflate stream appended to `out`, ended either by the final block or
-// by a flush to a byte border, after which another stream may follow. The
-// indices, filtered or not, are close to noise: long matches are rare, and
-// coding runs alone is both faster and smaller than a full search.
+// by a flush to a byte border, after which another stream may follow.
 class Deflater {
 public:
-    Deflater(std::size_t inputBytes, Bytes& out) : out_(out), used_(out.size())
+    Deflater(int strategy, std::size_t inputBytes, Bytes& out) : out_(out), used_(out.size())
     {
-        if (deflateInit2(&z_, Z_BEST_SPEED, Z_DEFLATED, -15, 9, Z_RLE) != Z_OK)
+        if (deflateInit2(&z_, Z_BEST_SPEED, Z_DEFLATED, -15, 9, strategy) != Z_OK)
             throw std::bad_alloc();
         out_.resize(used_ + deflateBound(&z_, inputBytes) + 16);
     }
@@ -137,25 +144,27 @@ private:
     Bytes zeros_, row_;
 };
 
-// The filter that codes an even sample of the rows smallest, the lower number
-// on a tie. The sample keeps to the middle of its strips: the top row, with
-// nothing above it, would favour the filters that ignore the row above.
-Filter ChooseFilter(const TextureBitmap& texture)
+// The coding that makes an even sample of the rows smallest, the first of
+// equals: bytes alone before runs, as the faster, and filters by number. The
+// sample keeps to the middle of its strips: the top row, with nothing above
+// it, would favour the filters that ignore the row above.
+Coding ChooseCoding(const TextureBitmap& texture)
 {
     constexpr int SampleRows = 16;
     const int rows = std::min(SampleRows, texture.Height());
-    Filter best = None;
+    Coding best{None, Z_HUFFMAN_ONLY};
     std::size_t bestSize = SIZE_MAX;
-    for (const Filter filter : {None, Sub, Up, Average, Paeth}) {
-        FilteredRows filtered(texture, filter);
-        Bytes deflated;
-        Deflater deflater(filtered.RowBytes() * rows, deflated);
-        for (int k = 0; k < rows; ++k)
-            deflater.Add(filtered.Filtered((2 * k + 1) * texture.Height() / (2 * rows)), filtered.RowBytes());
-        deflater.End(true);
-        if (deflated.size() < bestSize)
-            best = filter, bestSize = deflated.size();
-    }
+    for (const int strategy : {Z_HUFFMAN_ONLY, Z_RLE})
+        for (const Filter filter : {None, Sub, Up, Average, Paeth}) {
+            FilteredRows filtered(texture, filter);
+            Bytes deflated;
+            Deflater deflater(strategy, filtered.RowBytes() * rows, deflated);
+            for (int k = 0; k < rows; ++k)
+                deflater.Add(filtered.Filtered((2 * k + 1) * texture.Height() / (2 * rows)), filtered.RowBytes());
+            deflater.End(true);
+            if (deflated.size() < bestSize)
+                best = {filter, strategy}, bestSize = deflated.size();
+        }
     return best;
 }
 
@@ -195,14 +204,14 @@ struct Piece {
 
 // The first piece opens the zlib stream: deflate with a 32 KiB window, the
 // fastest level, no dictionary.
-Piece DeflatePiece(const TextureBitmap& texture, Filter filter, std::size_t begin, std::size_t end, bool last)
+Piece DeflatePiece(const TextureBitmap& texture, Coding coding, std::size_t begin, std::size_t end, bool last)
 {
     Piece piece;
     piece.Length = end - begin;
     if (begin == 0)
         piece.Deflated = {0x78, 0x01};
-    FilteredRows rows(texture, filter);
-    Deflater deflater(piece.Length, piece.Deflated);
+    FilteredRows rows(texture, coding.RowFilter);
+    Deflater deflater(coding.Strategy, piece.Length, piece.Deflated);
     rows.Take(begin, end, [&](const std::uint8_t* data, std::size_t size) {
         piece.Adler = adler32(piece.Adler, data, static_cast<uInt>(size));
         deflater.Add(data, size);
@@ -228,15 +237,15 @@ void WritePng(const TextureBitmap& texture, TStream& stream, const std::string& 
 {
     if (texture.Empty())
         throw std::invalid_argument("A PNG needs at least one pixel");
-    const Filter filter = ChooseFilter(texture);
-    const std::size_t total = FilteredRows(texture, filter).Size();
+    const Coding coding = ChooseCoding(texture);
+    const std::size_t total = FilteredRows(texture, coding.RowFilter).Size();
     pieceBytes = std::clamp<std::size_t>(pieceBytes, 1, total);
     const std::size_t count = (total + pieceBytes - 1) / pieceBytes;
     std::vector<Piece> pieces(count);
     std::atomic<std::size_t> next{0};
     OnAllThreads(static_cast<int>(std::min<std::size_t>(CoreCount(), count)), [&](int) {
         for (std::size_t k; (k = next++) < count;)
-            pieces[k] = DeflatePiece(texture, filter, k * pieceBytes, std::min(total, (k + 1) * pieceBytes), k + 1 == count);
+            pieces[k] = DeflatePiece(texture, coding, k * pieceBytes, std::min(total, (k + 1) * pieceBytes), k + 1 == count);
     });
 
     static const std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};

@@ -3,9 +3,11 @@
 // of every render, the smoothing chain that must run in row order on one
 // core, timed in the same run.
 //
-//   build/render_bench [--render=NAME=PATH]... [benchmark options]
+//   build/render_bench [--render=NAME=PATH]... [--webp-effort=N]... [benchmark options]
 //
-// Without --render it runs the velmora-render beside it. Given several, it
+// Without --render it runs the velmora-render beside it. --webp-effort adds
+// WebPs written by libwebp's preset N ("webp-eN"), which take minutes and
+// gigabytes at the larger size. Given several programs, it
 // runs each of them, so that one build is set against another in one run;
 // with --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 // their runs take turns, and the medians compare. The files go to the
@@ -59,12 +61,16 @@ void SerialChain(benchmark::State& state, int side)
 
 // One velmora-render run: from its start to its exit, as a shell would time
 // it, with its own peak memory as the system counted it.
-void Render(benchmark::State& state, const std::string& program, const std::string& format, int side)
+void Render(benchmark::State& state, const std::string& program, const std::string& format, int side,
+            const std::string& effort)
 {
     const std::string size = std::to_string(side) + "x" + std::to_string(side);
     const std::string output = (std::filesystem::temp_directory_path() / ("velmora-render-bench." + format)).string();
-    std::vector<const char*> arguments = {program.c_str(), "--seed",          "7", "--size", size.c_str(), "--format",
-                                          format.c_str(),  "-o", output.c_str(), nullptr};
+    std::vector<const char*> arguments = {program.c_str(), "--seed", "7", "--size", size.c_str(), "--format",
+                                          format.c_str(), "-o", output.c_str()};
+    if (!effort.empty())
+        arguments.insert(arguments.end(), {"--webp-effort", effort.c_str()});
+    arguments.push_back(nullptr);
     double bytes = 0, peak = 0, processor = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -95,45 +101,56 @@ void Render(benchmark::State& state, const std::string& program, const std::stri
     state.counters["load"] = LoadAverage();
 }
 
-// The --render options, taken out of the arguments that Google Benchmark reads.
-std::vector<std::pair<std::string, std::string>> TakeRenderOptions(int& argc, char** argv)
+// The values of an option given as --NAME=VALUE, taken out of the arguments
+// that Google Benchmark reads.
+std::vector<std::string> TakeOption(const std::string_view name, int& argc, char** argv)
 {
-    std::vector<std::pair<std::string, std::string>> programs;
+    std::vector<std::string> values;
     int kept = 1;
     for (int k = 1; k < argc; ++k) {
         const std::string_view option = argv[k];
-        if (!option.starts_with("--render=")) {
+        if (option.starts_with(name) && option.substr(name.size()).starts_with("="))
+            values.emplace_back(option.substr(name.size() + 1));
+        else
             argv[kept++] = argv[k];
-            continue;
-        }
-        const std::string_view value = option.substr(9);
-        const auto equals = value.find('=');
-        programs.emplace_back(value.substr(0, equals), equals == value.npos ? value : value.substr(equals + 1));
     }
     argc = kept;
-    if (programs.empty())
-        programs.emplace_back("render", (std::filesystem::canonical("/proc/self/exe").parent_path() / "velmora-render").string());
-    return programs;
+    return values;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const auto programs = TakeRenderOptions(argc, argv);
+    std::vector<std::pair<std::string, std::string>> programs;
+    for (const std::string& value : TakeOption("--render", argc, argv)) {
+        const auto equals = value.find('=');
+        programs.emplace_back(value.substr(0, equals), equals == value.npos ? value : value.substr(equals + 1));
+    }
+    if (programs.empty())
+        programs.emplace_back("render", (std::filesystem::canonical("/proc/self/exe").parent_path() / "velmora-render").string());
+    std::vector<std::pair<std::string, std::string>> kinds;  // label, format
+    for (const char* format : Formats)
+        kinds.emplace_back(format, format);
+    const std::vector<std::string> efforts = TakeOption("--webp-effort", argc, argv);
+    for (const std::string& effort : efforts)
+        kinds.emplace_back("webp-e" + effort, "webp");
+
     for (const int side : Sides)
         benchmark::RegisterBenchmark(("SerialChain/" + std::to_string(side)).c_str(), SerialChain, side)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->Iterations(1);
     for (const int side : Sides)
-        for (const char* format : Formats)
-            for (const auto& [name, program] : programs)
-                benchmark::RegisterBenchmark(("Render/" + name + "/" + format + "/" + std::to_string(side)).c_str(),
-                                             Render, program, format, side)
+        for (const auto& [label, format] : kinds)
+            for (const auto& [name, program] : programs) {
+                const std::string effort = label.starts_with("webp-e") ? label.substr(6) : "";
+                benchmark::RegisterBenchmark(("Render/" + name + "/" + label + "/" + std::to_string(side)).c_str(),
+                                             Render, program, format, side, effort)
                     ->Unit(benchmark::kMillisecond)
                     ->UseManualTime()
                     ->Iterations(1);
+            }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
