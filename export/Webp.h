@@ -12,7 +12,7 @@ inline constexpr int MaxWebpEffort = 9;
 
 // A lossless WebP of the texture's colours, every pixel exact. Without an
 // effort the program's own encoder writes it, at every size: for these
-// textures within a few dozen bytes of libwebp's preset 8 at its smallest,
+// textures within 0.1 % of libwebp's preset 8 (a few dozen bytes on small ones),
 // in a fraction of a second and little more memory than the file, where
 // libwebp takes minutes and gigabytes at the largest sizes. With an effort,
 // libwebp writes it with that preset.
