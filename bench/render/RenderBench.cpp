@@ -28,8 +28,7 @@
 #include <utility>
 #include <vector>
 
-#include "texture/GenerateTexture.h"
-#include "texture/TextureField.h"
+#include "bench/SmoothingChain.h"
 
 using namespace velmora;
 
@@ -46,16 +45,12 @@ double LoadAverage()
     return load;
 }
 
-// The in-place smoothing of a whole field, row after row, as a render must do it.
+// The floor: the smoothing alone, on a field made beforehand.
 void SerialChain(benchmark::State& state, int side)
 {
     TextureField field = MakeTextureField(side, side, false, SeedSevenGain, SeedSevenFreq);
-    for (auto _ : state) {
-        Extremes extremes;
-        for (int i = 0; i < side; ++i)
-            SmoothRow(field.data(), side, side, i, extremes);
-        benchmark::DoNotOptimize(extremes);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench::SmoothEveryRow(field, side, side));
     state.counters["load"] = LoadAverage();
 }
 
