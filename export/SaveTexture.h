@@ -18,8 +18,8 @@ struct TextureFileOptions {
 };
 
 // Writes the texture to the stream in the given form. Reports the rows
-// written to `progress`, except for PNG and WebP, which their libraries make
-// whole.
+// written to `progress`, except for PNG and WebP, which are made whole
+// before a byte is written.
 void WriteTexture(const TextureBitmap& texture, TextureFormat format, TStream& stream,
                   const TextureFileOptions& options = {}, Progress* progress = nullptr);
 
