@@ -63,25 +63,28 @@ struct Coding {
     int Strategy;
 };
 
-// A raw deflate stream appended to `out`, ended either by the final block or
-// by a flush to a byte border, after which another stream may follow.
+// A raw deflate stream written into `out` from byte `from` on, ended either
+// by the final block or by a flush to a byte border, after which another
+// stream may follow. `out` only ever grows, so that one buffer serves one
+// stream after another without being cleared or faulted in again.
 class Deflater {
 public:
-    Deflater(int strategy, std::size_t inputBytes, Bytes& out) : out_(out), used_(out.size())
+    Deflater(int strategy, std::size_t inputBytes, Bytes& out, std::size_t from = 0) : out_(out), used_(from)
     {
         if (deflateInit2(&z_, Z_BEST_SPEED, Z_DEFLATED, -15, 9, strategy) != Z_OK)
             throw std::bad_alloc();
-        out_.resize(used_ + deflateBound(&z_, inputBytes) + 16);
+        out_.resize(std::max(out_.size(), used_ + deflateBound(&z_, inputBytes) + 16));
     }
     ~Deflater() { deflateEnd(&z_); }
     Deflater(const Deflater&) = delete;
     Deflater& operator=(const Deflater&) = delete;
 
     void Add(const std::uint8_t* data, std::size_t size) { Run(data, size, Z_NO_FLUSH); }
-    void End(bool final)
+    // The end of the stream in `out`.
+    std::size_t End(bool final)
     {
         Run(nullptr, 0, final ? Z_FINISH : Z_SYNC_FLUSH);
-        out_.resize(used_);
+        return used_;
     }
 
 private:
@@ -161,9 +164,8 @@ Coding ChooseCoding(const TextureBitmap& texture)
             Deflater deflater(strategy, filtered.RowBytes() * rows, deflated);
             for (int k = 0; k < rows; ++k)
                 deflater.Add(filtered.Filtered((2 * k + 1) * texture.Height() / (2 * rows)), filtered.RowBytes());
-            deflater.End(true);
-            if (deflated.size() < bestSize)
-                best = {filter, strategy}, bestSize = deflated.size();
+            if (const std::size_t size = deflater.End(true); size < bestSize)
+                best = {filter, strategy}, bestSize = size;
         }
     return best;
 }
@@ -203,20 +205,23 @@ struct Piece {
 };
 
 // The first piece opens the zlib stream: deflate with a 32 KiB window, the
-// fastest level, no dictionary.
-Piece DeflatePiece(const TextureBitmap& texture, Coding coding, std::size_t begin, std::size_t end, bool last)
+// fastest level, no dictionary. `scratch` is the thread's buffer to deflate
+// into.
+Piece DeflatePiece(const TextureBitmap& texture, Coding coding, std::size_t begin, std::size_t end, bool last,
+                   Bytes& scratch)
 {
     Piece piece;
     piece.Length = end - begin;
-    if (begin == 0)
-        piece.Deflated = {0x78, 0x01};
     FilteredRows rows(texture, coding.RowFilter);
-    Deflater deflater(coding.Strategy, piece.Length, piece.Deflated);
+    const std::size_t header = begin == 0 ? 2 : 0;
+    Deflater deflater(coding.Strategy, piece.Length, scratch, header);
+    if (header)
+        scratch[0] = 0x78, scratch[1] = 0x01;
     rows.Take(begin, end, [&](const std::uint8_t* data, std::size_t size) {
         piece.Adler = adler32(piece.Adler, data, static_cast<uInt>(size));
         deflater.Add(data, size);
     });
-    deflater.End(last);
+    piece.Deflated.assign(scratch.begin(), scratch.begin() + deflater.End(last));
     piece.Crc = ChunkCrc("IDAT", piece.Deflated);
     return piece;
 }
@@ -244,8 +249,10 @@ void WritePng(const TextureBitmap& texture, TStream& stream, const std::string& 
     std::vector<Piece> pieces(count);
     std::atomic<std::size_t> next{0};
     OnAllThreads(static_cast<int>(std::min<std::size_t>(CoreCount(), count)), [&](int) {
+        Bytes scratch;
         for (std::size_t k; (k = next++) < count;)
-            pieces[k] = DeflatePiece(texture, coding, k * pieceBytes, std::min(total, (k + 1) * pieceBytes), k + 1 == count);
+            pieces[k] = DeflatePiece(texture, coding, k * pieceBytes, std::min(total, (k + 1) * pieceBytes),
+                                     k + 1 == count, scratch);
     });
 
     static const std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
