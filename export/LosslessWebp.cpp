@@ -390,7 +390,8 @@ void WriteLosslessWebp(const TextureBitmap& texture, TStream& stream, const Loss
         Bytes().swap(piece.Packed);
     }
     carried.resize(carried.size() + payload % 2, 0);  // a chunk of odd size is padded
-    stream.WriteBuffer(carried.data(), carried.size());
+    if (!carried.empty())
+        stream.WriteBuffer(carried.data(), carried.size());
 }
 
 }  // namespace velmora

@@ -190,7 +190,8 @@ void WriteChunk(TStream& stream, const char* type, const Bytes& data, uLong crc)
     std::memcpy(head + 4, type, 4);
     PutBigEndian(static_cast<std::uint32_t>(crc), tail);
     stream.WriteBuffer(head, sizeof head);
-    stream.WriteBuffer(data.data(), data.size());
+    if (!data.empty())  // an empty vector may hold no address to pass on
+        stream.WriteBuffer(data.data(), data.size());
     stream.WriteBuffer(tail, sizeof tail);
 }
 
