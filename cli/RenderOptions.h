@@ -27,7 +27,7 @@ struct RenderOptions {
     int Contrast = 20;
     bool Smooth = true;
     std::optional<TextureFormat> Format;            // unset: chosen by the output name's extension
-    int WebpEffort = DefaultWebpEffort;
+    std::optional<int> WebpEffort = std::nullopt;   // unset: the program's own WebP encoder
     bool Help = false;
     bool Version = false;
 };

@@ -10,8 +10,8 @@ namespace velmora {
 void WriteTexture(const TextureBitmap& texture, TextureFormat format, TStream& stream,
                   const TextureFileOptions& options, Progress* progress)
 {
-    // PNG and WebP are made whole by their libraries, and only the renderer
-    // writes them.
+    // PNG and WebP are made whole before they are written, and only the
+    // renderer writes them.
     const bool byRows = format != TextureFormat::Png && format != TextureFormat::Webp;
     if (progress && byRows)
         progress->AddToTotal(texture.Height());

@@ -7,6 +7,8 @@
 
 #include <webp/encode.h>
 
+#include "LosslessWebp.h"
+
 namespace velmora {
 namespace {
 
@@ -61,11 +63,13 @@ private:
 
 }  // namespace
 
-void WriteWebp(const TextureBitmap& texture, TStream& stream, int effort)
+void WriteWebp(const TextureBitmap& texture, TStream& stream, std::optional<int> effort)
 {
+    if (!effort)
+        return WriteLosslessWebp(texture, stream);
     WebPConfig config;
-    if (!WebPConfigInit(&config) || !WebPConfigLosslessPreset(&config, effort))
-        throw std::invalid_argument("WebP effort " + std::to_string(effort) + " out of range");
+    if (!WebPConfigInit(&config) || !WebPConfigLosslessPreset(&config, *effort))
+        throw std::invalid_argument("WebP effort " + std::to_string(*effort) + " out of range");
     config.exact = 1;
     ArgbPicture argb(texture);
     WebPPicture& picture = argb.Picture();
