@@ -30,9 +30,12 @@ public:
     }
 
     // Makes a pair that nobody has taken yet, taking in its values when
-    // `extremes` is given; false when none is left.
+    // `extremes` is given; false when none is left or the work is cancelled.
+    // A pair taken is always made, so that whoever waits for it is woken.
     bool MakeNextPair(Extremes* extremes)
     {
+        if (Cancelled())
+            return false;
         const int pair = next_.fetch_add(1), mirror = geometry_.Height - 1 - pair;
         if (pair >= geometry_.PairCount())
             return false;
@@ -51,9 +54,15 @@ public:
     {
         std::atomic<bool>& done = done_[std::min(row, geometry_.Height - 1 - row)];
         while (!done.load(std::memory_order_acquire))
-            if (!MakeNextPair(nullptr))
+            if (!MakeNextPair(nullptr)) {
+                // Cancelled, the pair may never be taken.
+                if (Cancelled())
+                    throw WorkCancelled();
                 done.wait(false, std::memory_order_acquire);
+            }
     }
+
+    bool Cancelled() const { return progress_ && progress_->Cancelled(); }
 
 private:
     TextureField& field_;
@@ -69,6 +78,8 @@ Extremes SmoothInRowOrder(TextureField& field, int W, int H, FieldRows& rows, Pr
     rows.Await(0);
     Extremes extremes;
     for (int i = 0; i < H; ++i) {
+        if (rows.Cancelled())
+            throw WorkCancelled();
         rows.Await(std::min(i + 1, H - 1));
         SmoothRow(field.data(), W, H, i, extremes);
         if (progress)
@@ -122,6 +133,8 @@ void MapField(const TextureField& field, const Extremes& range, TextureBitmap& b
     const int threads = ThreadCount(field.size());
     OnAllThreads(threads, [&](int thread) {
         for (int i = H * thread / threads; i < H * (thread + 1) / threads; ++i) {
+            if (progress && progress->Cancelled())
+                throw WorkCancelled();
             map.MapRow(&field[static_cast<std::size_t>(i) * W], bitmap.ScanLine(i), W);
             if (progress)
                 progress->Advance();
@@ -160,6 +173,8 @@ void GenerateTexture(TextureBitmap& bitmap, bool Smooth, float WaveGain, float R
     if (progress)
         progress->AddToTotal(Smooth ? 3 * H : 2 * H);
     const Field field = MakeField(bitmap.Width(), H, Smooth, WaveGain, RingFreq, progress, &bitmap);
+    if (progress && progress->Cancelled())
+        throw WorkCancelled();
     MapField(field.Values, field.Range, bitmap, Contrast, progress);
 }
 

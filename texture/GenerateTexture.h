@@ -7,7 +7,8 @@ namespace velmora {
 
 // Fills every pixel of the bitmap with the pattern of the two parameters.
 // The bitmap's size decides the pattern; its size and palette stay as they are.
-// Reports its rows to `progress` when given one.
+// Reports its rows to `progress` when given one; cancelled through it, it
+// stops soon and throws WorkCancelled, leaving the pixels undefined.
 void GenerateTexture(TextureBitmap& bitmap, bool Smooth, float WaveGain, float RingFreq, float Contrast,
                      Progress* progress = nullptr);
 
