@@ -22,6 +22,8 @@ public:
     TColorDialog(QWidget* parent, const char* name, TColor initial);
 
     TColor Color() const { return color_; }
+    // The colour the next showing starts at, as if the user had chosen it.
+    void SetColor(TColor color) { color_ = color; }
     // Shows the dialog modally; true when the user confirmed a colour.
     bool Execute();
 

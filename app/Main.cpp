@@ -35,6 +35,7 @@ TMainForm::TMainForm()
     CreateControls();
     TempDir = Working.Path();
     ConnectHandlers();
+    CreateWebTools();
     RunHandler([this] { FormCreate(); });
 }
 
@@ -211,6 +212,7 @@ void TMainForm::RebuildTexture()
     // The user's page shows the current texture whenever it is loaded.
     if (!SelBG->FileName.isEmpty())
         SaveTextureAs(*SelBG, false);
+    emit TextureRebuilt();
 }
 
 void TMainForm::ChangeCanvas(QPainter& Canvas)

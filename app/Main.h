@@ -9,6 +9,7 @@
 #include "html/TestPage.h"
 #include "texture/TextureBitmap.h"
 
+class QAction;
 class QFrame;
 class QPainter;
 class QSlider;
@@ -18,6 +19,7 @@ class QToolButton;
 namespace velmora {
 
 class TColorDialog;
+class TContrastLabel;
 class TOpenDialog;
 class TPaintBox;
 class TSavePictureDialog;
@@ -92,13 +94,29 @@ public:
     // overwrite an existing file; errors of writing are thrown.
     bool SaveTextureAs(TSavePictureDialog& Dialog, bool ConfirmOverwrite);
 
+    // For the web: the text colour's contrast on the texture, shown on the
+    // second page, with the offer of the nearest readable colour; and the
+    // texture's files for a web page with their sizes and CSS (Ctrl+E on the
+    // first page). The actions are there for menus to list.
+    TContrastLabel* ContrastLabel;
+    QAction* ReadableColorAction;
+    QAction* ExportForWebAction;
+    void ContrastLabelClick();
+    void ExportForWebClick();
+
     // The test page and the user's page.
     void ColorFontBtnClick();
+    // Shows the test page in the colour ColorDialog2 holds, as chosen.
+    void FontColorChosen();
     void PageControl1Change();
     void SeHTMLBtnClick();
     void SelBGBtnClick();
     // Loads the user's page again, when one is chosen.
     void ShowUserPage();
+
+signals:
+    // A new texture is on show.
+    void TextureRebuilt();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -109,6 +127,7 @@ protected:
 private:
     void CreateControls();
     void ConnectHandlers();
+    void CreateWebTools();
     void FormCreate();
     void FormClose();
     void FormResize();

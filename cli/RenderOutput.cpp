@@ -9,9 +9,9 @@ namespace velmora {
 namespace {
 
 // Passes the bytes on, counting them, and keeps a copy when given a place for one.
-class TWatchedStream : public TStream {
+class TCountingStream : public TStream {
 public:
-    TWatchedStream(TStream& target, std::vector<std::uint8_t>* copy) : target_(target), copy_(copy) {}
+    TCountingStream(TStream& target, std::vector<std::uint8_t>* copy) : target_(target), copy_(copy) {}
     std::size_t Write(const void* buffer, std::size_t count) override
     {
         const std::size_t written = target_.Write(buffer, count);
@@ -62,7 +62,7 @@ std::uint64_t WriteRenderedTexture(const TextureBitmap& texture, const RenderOpt
     fileOptions.WebpEffort = options.WebpEffort;
     std::uint64_t written = 0;
     const auto writeTo = [&](auto& stream) {
-        TWatchedStream watched(stream, copy);
+        TCountingStream watched(stream, copy);
         WriteTexture(texture, OutputFormat(options), watched, fileOptions);
         stream.Close();
         written = watched.Count();

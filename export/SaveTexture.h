@@ -14,11 +14,12 @@ enum class TextureFormat { Bmp24, Bmp8, Jpeg, Gif, Png, Webp };
 struct TextureFileOptions {
     std::string Comment;                 // PNG: a tEXt "Comment", none when empty
     int WebpEffort = DefaultWebpEffort;  // WebP: 0 fastest to 9 smallest
+    int JpegQuality = 100;               // JPEG: 1 to 100
 };
 
 // Writes the texture to the stream in the given form. Reports the rows
-// written to `progress`, except for PNG and WebP, which their libraries make
-// whole.
+// written to `progress`, WebP its encoder's percentage, PNG nothing: its
+// library makes it whole.
 void WriteTexture(const TextureBitmap& texture, TextureFormat format, TStream& stream,
                   const TextureFileOptions& options = {}, Progress* progress = nullptr);
 

@@ -12,6 +12,8 @@ namespace {
 
 struct WebpSession {
     TStream* stream = nullptr;
+    Progress* progress = nullptr;
+    int percent = 0;  // reported so far
     std::exception_ptr pending;
 };
 
@@ -26,6 +28,19 @@ int WriteToStream(const std::uint8_t* data, std::size_t size, const WebPPicture*
         session.pending = std::current_exception();
         return 0;
     }
+}
+
+// The encoder stops when its progress hook returns 0.
+int ReportProgress(int percent, const WebPPicture* picture)
+{
+    WebpSession& session = *static_cast<WebpSession*>(picture->custom_ptr);
+    if (session.progress->Cancelled()) {
+        session.pending = std::make_exception_ptr(WorkCancelled());
+        return 0;
+    }
+    session.progress->Advance(percent - session.percent);
+    session.percent = percent;
+    return 1;
 }
 
 // The picture's pixels, freed whatever happens.
@@ -61,7 +76,7 @@ private:
 
 }  // namespace
 
-void WriteWebp(const TextureBitmap& texture, TStream& stream, int effort)
+void WriteWebp(const TextureBitmap& texture, TStream& stream, int effort, Progress* progress)
 {
     WebPConfig config;
     if (!WebPConfigInit(&config) || !WebPConfigLosslessPreset(&config, effort))
@@ -73,6 +88,11 @@ void WriteWebp(const TextureBitmap& texture, TStream& stream, int effort)
     session.stream = &stream;
     picture.writer = WriteToStream;
     picture.custom_ptr = &session;
+    if (progress) {
+        session.progress = progress;
+        progress->AddToTotal(100);
+        picture.progress_hook = ReportProgress;
+    }
     if (WebPEncode(&config, &picture))
         return;
     if (session.pending)

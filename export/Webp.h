@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Progress.h"
 #include "platform/Stream.h"
 #include "texture/TextureBitmap.h"
 
@@ -12,7 +13,10 @@ namespace velmora {
 inline constexpr int MaxWebpEffort = 9;
 inline constexpr int DefaultWebpEffort = 8;
 
-// A lossless WebP of the texture's colours, every pixel exact.
-void WriteWebp(const TextureBitmap& texture, TStream& stream, int effort = DefaultWebpEffort);
+// A lossless WebP of the texture's colours, every pixel exact. Given
+// `progress`, it reports the encoder's percentage there, and stops with
+// WorkCancelled soon after the work is cancelled.
+void WriteWebp(const TextureBitmap& texture, TStream& stream, int effort = DefaultWebpEffort,
+               Progress* progress = nullptr);
 
 }  // namespace velmora

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Progress.h"
 #include "RemovalOnSignal.h"
 
 namespace velmora {
@@ -34,6 +35,23 @@ public:
         if (Write(buffer, count) != count)
             throw StreamWriteError();
     }
+};
+
+// Passes the bytes on to another stream until the work is cancelled; the next
+// write then stops the work.
+class TWatchedStream : public TStream {
+public:
+    TWatchedStream(TStream& inner, const Progress& progress) : inner_(inner), progress_(progress) {}
+    std::size_t Write(const void* buffer, std::size_t count) override
+    {
+        if (progress_.Cancelled())
+            throw WorkCancelled();
+        return inner_.Write(buffer, count);
+    }
+
+private:
+    TStream& inner_;
+    const Progress& progress_;
 };
 
 class TMemoryStream : public TStream {
