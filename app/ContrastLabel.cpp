@@ -20,10 +20,9 @@ QString ContrastText(double ratio)
     return value + QStringLiteral(" \u2717 below AA");
 }
 
-TContrastLabel::TContrastLabel(QWidget* page) : QToolButton(page)
+TContrastLabel::TContrastLabel(QWidget* page) : QPushButton(page)
 {
     setObjectName(QStringLiteral("ContrastLabel"));
-    setToolButtonStyle(Qt::ToolButtonTextOnly);
     setToolTip(QStringLiteral("Contrast of the text colour on the texture at its worst (WCAG 2.x): "
                               "AA needs 4.5:1, AAA 7:1. Click for the nearest readable colour."));
     setFocusPolicy(Qt::StrongFocus);
@@ -49,7 +48,7 @@ void TContrastLabel::Show()
     const double ratio = Ratio();
     setText(ContrastText(ratio));
     const char* background = ratio >= AaaContrast ? "#1B5E20" : ratio >= AaContrast ? "#2E7D32" : "#B71C1C";
-    setStyleSheet(QStringLiteral("QToolButton { background: %1; color: white; font-weight: bold; "
+    setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold; "
                                  "border: 1px solid black; border-radius: 3px; padding: 2px 6px; }")
                       .arg(QLatin1String(background)));
     setAccessibleName(QStringLiteral("Text contrast ") + text());
@@ -68,7 +67,7 @@ bool TContrastLabel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         PlaceInCorner();
-    return QToolButton::eventFilter(watched, event);
+    return QPushButton::eventFilter(watched, event);
 }
 
 }  // namespace velmora

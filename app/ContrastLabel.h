@@ -2,7 +2,7 @@
 #include <optional>
 
 #include <QString>
-#include <QToolButton>
+#include <QPushButton>
 
 #include "export/WebColors.h"
 #include "texture/TextureBitmap.h"
@@ -17,7 +17,7 @@ QString ContrastText(double ratio);
 // table at the page's top: how well the text colour reads on the texture at
 // its worst, against every colour the texture shows, coloured green where it
 // reaches AA and red where it does not.
-class TContrastLabel : public QToolButton {
+class TContrastLabel : public QPushButton {
     Q_OBJECT
 public:
     explicit TContrastLabel(QWidget* page);

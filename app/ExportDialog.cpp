@@ -46,7 +46,8 @@ const FormatInfo Formats[] = {
 
 const FormatInfo& InfoOf(TextureFormat format)
 {
-    return *std::find_if(std::begin(Formats), std::end(Formats), [&](const FormatInfo& f) { return f.Format == format; });
+    return *std::find_if(std::begin(Formats), std::end(Formats),
+                         [&](const FormatInfo& f) { return f.Format == format; });
 }
 
 constexpr int DefaultJpegQuality = 90;
@@ -57,7 +58,8 @@ std::string NameFor(const std::string& typed, TextureFormat format)
 {
     const FormatInfo& info = InfoOf(format);
     const std::string extension = ExtractFileExt(typed);
-    return extension == info.Extension || extension == info.Alternative ? typed : ChangeFileExt(typed, info.Extension);
+    const bool fits = extension == info.Extension || extension == info.Alternative;
+    return fits ? typed : ChangeFileExt(typed, info.Extension);
 }
 
 QString BytesText(std::uint64_t bytes)
@@ -112,7 +114,8 @@ TExportDialog::TExportDialog(QWidget* parent, const TextureBitmap& texture)
         row.Choice->setObjectName(QLatin1String(info.Name) + QStringLiteral("Choice"));
         row.Size = new QLabel(this);
         row.Size->setObjectName(QLatin1String(info.Name) + QStringLiteral("Size"));
-        row.Size->setMinimumWidth(row.Size->fontMetrics().horizontalAdvance(QStringLiteral("000,000,000 bytes \u2713 in budget")));
+        row.Size->setMinimumWidth(
+            row.Size->fontMetrics().horizontalAdvance(QStringLiteral("000,000,000 bytes \u2713 in budget")));
         table->addWidget(row.Choice, int(i) + 1, 0);
         table->addWidget(row.Size, int(i) + 1, 1);
     }
@@ -165,6 +168,8 @@ TExportDialog::TExportDialog(QWidget* parent, const TextureBitmap& texture)
         edit->setObjectName(QLatin1String(name));
         edit->setReadOnly(true);
         edit->setMaxLength(std::numeric_limits<int>::max());  // a data: rule runs to some 44 000 characters
+        edit->setMinimumWidth(
+            edit->fontMetrics().horizontalAdvance(QStringLiteral("background: #RRGGBB url(\"Texture.webp\") repeat;")));
         auto* copy = new QPushButton(QStringLiteral("Copy"), cssBox_);
         copy->setObjectName(QStringLiteral("Copy") + QLatin1String(name));
         connect(copy, &QPushButton::clicked, this, [edit] { QApplication::clipboard()->setText(edit->text()); });
@@ -185,7 +190,7 @@ TExportDialog::TExportDialog(QWidget* parent, const TextureBitmap& texture)
 
     meter_ = std::make_unique<TSizeMeter>(
         texture, [this](const MeasuredFile& file) { RunHandler([&] { Measured(file); }); },
-        [this](const std::string& message) { RunHandler([&] { ShowErrorBox(QString::fromLocal8Bit(message.c_str())); }); });
+        [](const std::string& message) { ShowErrorBox(QString::fromLocal8Bit(message.c_str())); });
     // The quick ones first: WebP takes the longest by far.
     for (const TextureFormat format : {TextureFormat::Png, TextureFormat::Gif, TextureFormat::Webp})
         meter_->Measure(format);
@@ -250,8 +255,8 @@ void TExportDialog::ShowSizes()
                           : std::nullopt;
     for (Row& row : rows_) {
         const bool marked = best == row.Format;
-        row.Size->setText(row.File ? BytesText(row.File->Bytes.size()) + (marked ? QStringLiteral(" \u2713 in budget") : QString())
-                                   : QStringLiteral("measuring\u2026"));
+        const QString mark = marked ? QStringLiteral(" \u2713 in budget") : QString();
+        row.Size->setText(row.File ? BytesText(row.File->Bytes.size()) + mark : QStringLiteral("measuring\u2026"));
         QFont font = row.Size->font();
         font.setBold(marked);
         row.Size->setFont(font);
@@ -314,6 +319,9 @@ void TExportDialog::Save()
     dataCss_->setText(inside ? QString::fromStdString(CssDataRule(average_, row.Format, bytes)) : QString());
     for (QWidget* part : dataRow_)
         part->setVisible(inside);
+    // Shown from the start, where the rule says what it is.
+    css_->setCursorPosition(0);
+    dataCss_->setCursorPosition(0);
     cssBox_->show();
 }
 

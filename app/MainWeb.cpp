@@ -39,7 +39,7 @@ void TMainForm::CreateWebTools()
     ReadableColorAction->setObjectName(QStringLiteral("ReadableColorAction"));
     ContrastLabel->addAction(ReadableColorAction);
     ContrastLabel->setContextMenuPolicy(Qt::ActionsContextMenu);
-    connect(ContrastLabel, &QToolButton::clicked, this, Guarded([this] { ContrastLabelClick(); }));
+    connect(ContrastLabel, &QPushButton::clicked, this, Guarded([this] { ContrastLabelClick(); }));
     connect(ReadableColorAction, &QAction::triggered, this, Guarded([this] { ContrastLabelClick(); }));
     // After the Font Color handler, which this connection follows.
     connect(ColorFontBtn, &QToolButton::clicked, this, [this] { ContrastLabel->SetTextColor(ColorDialog2->Color()); });

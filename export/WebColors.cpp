@@ -143,7 +143,9 @@ TextureColors::TextureColors(const TextureBitmap& texture)
     if (pixels == 0)
         return;
     // Halves round up: (2 * sum + pixels) / (2 * pixels) is sum / pixels rounded.
-    const auto rounded = [&](std::uint64_t sum) { return static_cast<std::uint8_t>((2 * sum + pixels) / (2 * pixels)); };
+    const auto rounded = [&](std::uint64_t sum) {
+        return static_cast<std::uint8_t>((2 * sum + pixels) / (2 * pixels));
+    };
     average_ = ColorOf(rounded(sums[0]), rounded(sums[1]), rounded(sums[2]));
 }
 

@@ -147,7 +147,8 @@ private slots:
                 const QString rule = data->text();
                 const QString prefix = QStringLiteral("background: %1 url(\"data:image/%2;base64,")
                                            .arg(average, QStringList{"png", "webp", "jpeg", "gif"}[i]);
-                QVERIFY2(rule.startsWith(prefix) && rule.endsWith(QStringLiteral("\") repeat;")), qPrintable(rule.left(80)));
+                QVERIFY2(rule.startsWith(prefix) && rule.endsWith(QStringLiteral("\") repeat;")),
+                         qPrintable(rule.left(80)));
                 const QString base64 = rule.mid(prefix.size()).chopped(10);
                 QCOMPARE(QByteArray::fromBase64(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors), bytes);
                 Part<QPushButton>(&dialog, "CopyCssDataRule")->click();
@@ -229,7 +230,8 @@ private slots:
         QFETCH(qulonglong, gif);
         QFETCH(qulonglong, budget);
         QFETCH(int, expected);
-        const auto chosen = SmallestWithin({{TextureFormat::Png, png}, {TextureFormat::Jpeg, jpeg}, {TextureFormat::Gif, gif}}, budget);
+        const auto chosen =
+            SmallestWithin({{TextureFormat::Png, png}, {TextureFormat::Jpeg, jpeg}, {TextureFormat::Gif, gif}}, budget);
         QCOMPARE(chosen ? int(*chosen) : -1, expected);
     }
 
@@ -240,7 +242,8 @@ private slots:
         const TextureBitmap texture = Sample(3000, 3000);
         TExportDialog dialog(nullptr, texture);
         dialog.show();
-        QTRY_VERIFY_WITH_TIMEOUT(dialog.Meter().Making() == TextureFormat::Webp && dialog.Meter().Fraction() > 0, 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            dialog.Meter().Making() == TextureFormat::Webp && dialog.Meter().Fraction() > 0, 120000);
         QVERIFY(Part<QProgressBar>(&dialog, "MeasureProgress")->isVisible());
         dialog.reject();
         QVERIFY(!dialog.Meter().Busy());

@@ -144,7 +144,8 @@ TEST(Jpeg, ShowsTheTextureColoursTopRowFirst)
 // every entry 1.
 TEST(Jpeg, QualityScalesTheStandardTables)
 {
-    const std::pair<int, std::array<int, 4>> cases[] = {{50, {16, 11, 17, 18}}, {25, {32, 22, 34, 36}}, {100, {1, 1, 1, 1}}};
+    const std::pair<int, std::array<int, 4>> cases[] = {
+        {50, {16, 11, 17, 18}}, {25, {32, 22, 34, 36}}, {100, {1, 1, 1, 1}}};
     for (const auto& [quality, expected] : cases) {
         TextureFileOptions options;
         options.JpegQuality = quality;
