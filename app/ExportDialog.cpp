@@ -224,22 +224,26 @@ TExportDialog::Row& TExportDialog::Chosen()
     return *std::find_if(rows_.begin(), rows_.end(), [](const Row& row) { return row.Choice->isChecked(); });
 }
 
+TExportDialog::Row& TExportDialog::RowOf(TextureFormat format)
+{
+    return *std::find_if(rows_.begin(), rows_.end(), [&](const Row& row) { return row.Format == format; });
+}
+
 void TExportDialog::MeasureJpeg()
 {
     TextureFileOptions options;
     options.JpegQuality = quality_->value();
-    rows_[2].File.reset();
+    RowOf(TextureFormat::Jpeg).File.reset();
     meter_->Measure(TextureFormat::Jpeg, options);
     ShowSizes();
 }
 
 void TExportDialog::Measured(const MeasuredFile& file)
 {
-    Row& row = *std::find_if(rows_.begin(), rows_.end(), [&](const Row& r) { return r.Format == file.Format; });
     // A JPEG of a quality since changed is on its way out.
     if (file.Format == TextureFormat::Jpeg && file.Options.JpegQuality != quality_->value())
         return;
-    row.File = file;
+    RowOf(file.Format).File = file;
     ShowSizes();
 }
 

@@ -69,6 +69,7 @@ private:
     void ShowProgress();
     void Save();
     Row& Chosen();
+    Row& RowOf(TextureFormat format);
 
     std::array<Row, 4> rows_;
     TColor average_;
