@@ -20,6 +20,13 @@ TextureBitmap Sample(int w, int h, TColor tint, int contrast, bool smooth = true
     return t;
 }
 
+// Each case names itself: a word or two in place of its bytes.
+template <typename Case>
+std::string NameOf(const testing::TestParamInfo<Case>& info)
+{
+    return info.param.name;
+}
+
 TColor ColorAt(const TextureBitmap& t, int row, int column)
 {
     const PaletteEntry& e = t.Palette()[t.Pixel(row, column)];
@@ -29,6 +36,7 @@ TColor ColorAt(const TextureBitmap& t, int row, int column)
 // Ratios as the contrast checkers of the web publish them, and the two sides
 // of the linear segment of the sRGB curve (10/255 below 0.03928, 11/255 above).
 struct RatioCase {
+    const char* name;
     TColor a, b;
     double ratio;
 };
@@ -37,15 +45,19 @@ class Ratios : public testing::TestWithParam<RatioCase> {};
 
 TEST_P(Ratios, MatchThePublishedValues)
 {
-    const auto [a, b, ratio] = GetParam();
+    const auto [name, a, b, ratio] = GetParam();
     EXPECT_NEAR(ContrastRatio(a, b), ratio, 0.005);
     EXPECT_DOUBLE_EQ(ContrastRatio(a, b), ContrastRatio(b, a));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, Ratios,
-                         testing::Values(RatioCase{0x000000, 0xFFFFFF, 21.0}, RatioCase{0x777777, 0xFFFFFF, 4.478},
-                                         RatioCase{0x767676, 0xFFFFFF, 4.542}, RatioCase{0x0000FF, 0xFFFFFF, 3.998},
-                                         RatioCase{0xFF0000, 0xFFFFFF, 8.592}, RatioCase{0x336699, 0x336699, 1.0}));
+                         testing::Values(RatioCase{"BlackOnWhite", 0x000000, 0xFFFFFF, 21.0},
+                                         RatioCase{"Grey77OnWhite", 0x777777, 0xFFFFFF, 4.478},
+                                         RatioCase{"Grey76OnWhite", 0x767676, 0xFFFFFF, 4.542},
+                                         RatioCase{"RedOnWhite", 0x0000FF, 0xFFFFFF, 3.998},
+                                         RatioCase{"BlueOnWhite", 0xFF0000, 0xFFFFFF, 8.592},
+                                         RatioCase{"Same", 0x336699, 0x336699, 1.0}),
+                         NameOf<RatioCase>);
 
 TEST(Luminance, LinearBelowTheThresholdAndCurvedAbove)
 {
@@ -68,6 +80,7 @@ TEST(Luminance, RatioTextIsRoundedDown)
 }
 
 struct TextureCase {
+    const char* name;
     int w, h;
     TColor tint;
     int contrast;
@@ -79,7 +92,7 @@ class Colors : public testing::TestWithParam<TextureCase> {};
 // Against a literal pass over every pixel.
 TEST_P(Colors, AreThoseOfEveryPixel)
 {
-    const auto [w, h, tint, contrast, smooth] = GetParam();
+    const auto [name, w, h, tint, contrast, smooth] = GetParam();
     const TextureBitmap t = Sample(w, h, tint, contrast, smooth);
     const TextureColors colors(t);
 
@@ -115,10 +128,11 @@ TEST_P(Colors, AreThoseOfEveryPixel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Textures, Colors,
-                         testing::Values(TextureCase{100, 100, clAqua, 20, true},
-                                         TextureCase{37, 23, 0xFFFFFF, 50, false},
-                                         TextureCase{61, 5, 0x996633, 35, true},
-                                         TextureCase{5, 5, clGreen, 10, false}));
+                         testing::Values(TextureCase{"Aqua", 100, 100, clAqua, 20, true},
+                                         TextureCase{"WhiteUnsmoothed", 37, 23, 0xFFFFFF, 50, false},
+                                         TextureCase{"BlueFlat", 61, 5, 0x996633, 35, true},
+                                         TextureCase{"GreenTiny", 5, 5, clGreen, 10, false}),
+                         NameOf<TextureCase>);
 
 // The colour of hue (degrees), saturation and lightness by the formula of
 // CSS Color 4, which goes another way than the program's sextants.
@@ -134,6 +148,7 @@ TColor Hsl(double hue, double saturation, double lightness)
 }
 
 struct ReadableCase {
+    const char* name;
     TColor tint;
     int contrast;
     double hue, saturation, lightness;  // the text colour
@@ -146,7 +161,7 @@ class Readable : public testing::TestWithParam<ReadableCase> {};
 // of the channels.
 TEST_P(Readable, NearestLightnessOfTheHueThatReachesAa)
 {
-    const auto [tint, contrast, hue, saturation, lightness] = GetParam();
+    const auto [name, tint, contrast, hue, saturation, lightness] = GetParam();
     const TextureColors colors(Sample(64, 48, tint, contrast));
     const TColor text = Hsl(hue, saturation, lightness);
     const auto offered = NearestReadableColor(text, colors);
@@ -175,10 +190,11 @@ TEST_P(Readable, NearestLightnessOfTheHueThatReachesAa)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, Readable,
-                         testing::Values(ReadableCase{clAqua, 20, 180, 1.0, 0.4},   // cyan on cyan: darker
-                                         ReadableCase{0x800000, 30, 0, 1.0, 0.5},   // red on navy: lighter
-                                         ReadableCase{0x336699, 50, 30, 0.8, 0.45},
-                                         ReadableCase{clAqua, 20, 0, 0.0, 0.0}));   // black passes as it is
+                         testing::Values(ReadableCase{"CyanOnAquaDarker", clAqua, 20, 180, 1.0, 0.4},
+                                         ReadableCase{"RedOnNavyLighter", 0x800000, 30, 0, 1.0, 0.5},
+                                         ReadableCase{"OrangeOnBrown", 0x336699, 50, 30, 0.8, 0.45},
+                                         ReadableCase{"BlackAsItIs", clAqua, 20, 0, 0.0, 0.0}),
+                         NameOf<ReadableCase>);
 
 TEST(Readable, NoneWhenNoLightnessReachesAa)
 {
