@@ -1,6 +1,7 @@
 #include "About.h"
 
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -29,7 +30,7 @@ TImage* Logo(QWidget* parent, const char* name, const QString& picture)
 {
     auto* logo = new TImage(parent);
     Place(logo, name, 145, 145, 55, 55);
-    logo->setPixmap(Picture(picture));
+    logo->SetPicture(Picture(picture));
     logo->setCursor(Qt::DragMoveCursor);
     return logo;
 }
@@ -104,6 +105,11 @@ void TAboutForm::showEvent(QShowEvent* event)
     RunHandler([this] { FormShow(); });
 }
 
+void TAboutForm::keyPressEvent(QKeyEvent* event)
+{
+    QDialog::keyPressEvent(event);
+}
+
 void TAboutForm::FormShow()
 {
     RandomGenerator& random = ProgramRandom();
@@ -111,7 +117,12 @@ void TAboutForm::FormShow()
     const int r2 = random.Draw();
     random.Draw();  // r3 is drawn but not used
     GenerateTexture(AboutTexture, true, TextureParameter(r1), TextureParameter(r2), 0.5f);
-    const QPixmap picture = QPixmap::fromImage(TextureImage(AboutTexture));
+    // One texture pixel per logical pixel at any display scale, unsmoothed,
+    // as a browser shows a background.
+    const qreal scale = devicePixelRatioF();
+    QPixmap picture = QPixmap::fromImage(
+        TextureImage(AboutTexture).scaled(QSize(100, 100) * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    picture.setDevicePixelRatio(scale);
     for (QLabel* image : {Image1, Image2, Image3, Image4})
         image->setPixmap(picture);
 }

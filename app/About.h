@@ -42,6 +42,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Escape closes it, as the close box does.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void CreateControls();

@@ -44,6 +44,18 @@ TImage::TImage(QWidget* parent) : QLabel(parent)
     setMouseTracking(true);
 }
 
+void TImage::SetPicture(const QIcon& picture)
+{
+    picture_ = picture;
+    update();
+}
+
+void TImage::paintEvent(QPaintEvent*)
+{
+    QPainter canvas(this);
+    picture_.paint(&canvas, rect());
+}
+
 void TImage::mouseMoveEvent(QMouseEvent* event)
 {
     QLabel::mouseMoveEvent(event);

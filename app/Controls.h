@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QIcon>
 #include <QLabel>
 #include <QWidget>
 
@@ -30,11 +31,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// A picture that reports clicks and every mouse movement over it.
+// A picture that reports clicks and every mouse movement over it. It shows
+// the drawing of its picture made for the screen's scale.
 class TImage : public QLabel {
     Q_OBJECT
 public:
     explicit TImage(QWidget* parent);
+
+    const QIcon& Picture() const { return picture_; }
+    void SetPicture(const QIcon& picture);
 
 signals:
     void Click();
@@ -43,6 +48,10 @@ signals:
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QIcon picture_;
 };
 
 // A small modal dialog with a fixed border and only the close box. Neither of

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "platform/Progress.h"
+
 namespace velmora {
 
 QString ErrorBoxText(const QString& message)
@@ -26,6 +28,8 @@ void RunHandler(const std::function<void()>& handler)
 {
     try {
         handler();
+    } catch (const WorkCancelled&) {
+        // The user stopped it: nothing to report.
     } catch (const std::bad_alloc&) {
         ShowErrorBox(QStringLiteral("Out of memory"));
     } catch (const std::exception& error) {

@@ -19,7 +19,8 @@ void ShowErrorBox(const QString& message);
 
 // Runs one event handler. Whatever it throws ends the handler and is shown in
 // the error box; the program goes on with the state the handler reached, and
-// no exception ever reaches Qt's event loop.
+// no exception ever reaches Qt's event loop. Work the user cancelled ends the
+// handler without a box.
 void RunHandler(const std::function<void()>& handler);
 
 // Wraps a handler for connect(), so every handler wired to a control runs

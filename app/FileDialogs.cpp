@@ -26,7 +26,7 @@ public:
     TFileDialogBox(QWidget* parent, const QString& name, AcceptMode mode, const QString& filter, Options more);
 
     // TFileDialog::Execute on the dialog's name and type.
-    bool Execute(QString& fileName, int& filterIndex);
+    bool Execute(QString& fileName, int& filterIndex, const QString& firstFolder);
 
     // Every close ends here, by a button, a key or the close box.
     void done(int result) override;
@@ -94,13 +94,15 @@ void TFileDialogBox::done(int result)
     QFileDialog::done(result);
 }
 
-bool TFileDialogBox::Execute(QString& fileName, int& filterIndex)
+bool TFileDialogBox::Execute(QString& fileName, int& filterIndex, const QString& firstFolder)
 {
     const bool inList = filterIndex >= 1 && filterIndex <= descriptions_.size();
     selectNameFilter(descriptions_.value(inList ? filterIndex - 1 : 0));
     nameEdit_->clear();
     if (!lastFolder_.isEmpty())
         setDirectory(lastFolder_);
+    else if (!firstFolder.isEmpty())
+        setDirectory(firstFolder);
     selectFile(fileName);
     if (exec() != QDialog::Accepted)
         return false;
@@ -121,7 +123,7 @@ bool TFileDialog::Execute()
 {
     if (!box_)
         box_ = new TFileDialogBox(static_cast<QWidget*>(parent()), objectName(), mode_, filter_, options_);
-    return box_->Execute(FileName, FilterIndex);
+    return box_->Execute(FileName, FilterIndex, FirstFolder);
 }
 
 TSavePictureDialog::TSavePictureDialog(QWidget* parent, const char* name, const QString& filter)

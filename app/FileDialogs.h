@@ -25,6 +25,9 @@ public:
     // The entry of the filter last confirmed, counted from 1. A value outside
     // the list offers the first entry.
     int FilterIndex = 1;
+    // Where the dialog opens until a name has been confirmed in this run; the
+    // folder the program started in when empty.
+    QString FirstFolder;
 
     // Shows the dialog modally at FileName and FilterIndex; true when the
     // user confirmed, and only then are both set to the choice. Like the

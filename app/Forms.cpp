@@ -4,6 +4,7 @@
 #include <QSettings>
 
 #include "About.h"
+#include "Accessibility.h"
 #include "Main.h"
 #include "Size.h"
 
@@ -25,6 +26,7 @@ void KeepNoSettings()
 TForms::TForms()
 {
     KeepNoSettings();
+    InstallScreenReaderViews();
     qApp->installEventFilter(&dialogPlacement_);
     main_ = std::make_unique<TMainForm>();
     MainForm = main_.get();
@@ -32,6 +34,7 @@ TForms::TForms()
     SizeForm = size_.get();
     about_ = std::make_unique<TAboutForm>(MainForm);
     AboutForm = about_.get();
+    DescribeForScreenReaders(*MainForm, *SizeForm, *AboutForm);
 }
 
 TForms::~TForms()

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "DialogPlacement.h"
+#include "FocusRing.h"
 
 namespace velmora {
 
@@ -22,6 +23,7 @@ public:
 
 private:
     TDialogPlacement dialogPlacement_;
+    TFocusRing focusRing_;
     std::unique_ptr<TMainForm> main_;
     std::unique_ptr<TSizeForm> size_;
     std::unique_ptr<TAboutForm> about_;

@@ -5,41 +5,76 @@
 #include <limits>
 #include <thread>
 
-#include <QCloseEvent>
 #include <QEventLoop>
-#include <QKeyEvent>
 #include <QProgressDialog>
 #include <QTimer>
+
+#include "ErrorDisplay.h"
 
 namespace velmora {
 namespace {
 
-bool running = false;
+int waiting = 0;
 
-// No cancel button, no close box, no Escape: the work cannot be abandoned
-// half-way, and while the dialog is up the window takes no input. It shows
-// only when told to, never on its own.
+// Cancel and the close box, and no other buttons in its frame: it asks for
+// no others, and its fixed size leaves nothing to maximise. Escape cancels
+// too. It shows only when told to, never on its own.
 class WorkDialog : public QProgressDialog {
 public:
-    WorkDialog(const QString& label, QWidget* window) : QProgressDialog(label, QString(), 0, 1000, window)
+    WorkDialog(const QString& label, QWidget* window)
+        : QProgressDialog(label, QStringLiteral("Cancel"), 0, 1000, window)
     {
-        setWindowTitle("ZEL");
-        setCancelButton(nullptr);
-        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        setWindowTitle(ApplicationTitle);
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
         setWindowModality(Qt::WindowModal);
         setAutoClose(false);
         setAutoReset(false);
         setMinimumDuration(std::numeric_limits<int>::max());
+        setFixedSize(sizeHint());
     }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override { event->ignore(); }
-    void closeEvent(QCloseEvent* event) override { event->ignore(); }
 };
 
 }  // namespace
 
-bool LongWorkRunning() { return running; }
+bool LongWorkRunning() { return waiting > 0; }
+
+bool AwaitWork(QWidget* window, const QString& label, const std::function<const Progress*()>& progress,
+               const std::function<bool()>& finished)
+{
+    if (finished())
+        return true;
+    WorkDialog dialog(label, window);
+    QEventLoop loop;
+    bool cancelled = false;
+    QObject::connect(&dialog, &QProgressDialog::canceled, &loop, [&] {
+        cancelled = true;
+        loop.quit();
+    });
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (finished()) {
+            loop.quit();
+            return;
+        }
+        const Progress* now = progress();
+        if (now && now->Total() > 0) {
+            dialog.setRange(0, 1000);
+            dialog.setValue(static_cast<int>(now->Fraction() * 1000));
+        } else {
+            dialog.setRange(0, 0);  // work that cannot tell how far it is
+        }
+    });
+    poll.start(40);
+    // Work that has ended shows nothing, however late the window gets to it.
+    QTimer::singleShot(500, &dialog, [&] {
+        if (!finished())
+            dialog.show();
+    });
+    ++waiting;
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    --waiting;
+    return !cancelled;
+}
 
 void RunTextureWork(QWidget* window, const QString& label, std::size_t pixels,
                     const std::function<void(Progress&)>& work)
@@ -58,7 +93,6 @@ void RunLongWork(QWidget* window, const QString& label, const std::function<void
     Progress progress;
     std::exception_ptr failure;
     std::atomic<bool> finished{false};
-    running = true;
     std::thread worker([&] {
         try {
             work(progress);
@@ -67,30 +101,10 @@ void RunLongWork(QWidget* window, const QString& label, const std::function<void
         }
         finished = true;
     });
-
-    WorkDialog dialog(label, window);
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (finished) {
-            loop.quit();
-            return;
-        }
-        if (progress.Total() > 0)
-            dialog.setValue(static_cast<int>(progress.Fraction() * 1000));
-        else
-            dialog.setRange(0, 0);  // a format that cannot tell how far it is
-    });
-    poll.start(40);
-    // Work that has ended shows nothing, however late the window gets to it.
-    QTimer::singleShot(500, &dialog, [&] {
-        if (!finished)
-            dialog.show();
-    });
-    if (!finished)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // Cancelled, the work stops at its next write: moments later.
+    if (!AwaitWork(window, label, [&] { return &progress; }, [&] { return finished.load(); }))
+        progress.Cancel();
     worker.join();
-    running = false;
     if (failure)
         std::rethrow_exception(failure);
 }

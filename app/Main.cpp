@@ -7,17 +7,21 @@
 #include <QFile>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 #include <QSlider>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QWindow>
 
 #include "About.h"
+#include "BackgroundLink.h"
 #include "ColorDialog.h"
+#include "Commands.h"
 #include "Controls.h"
 #include "ErrorDisplay.h"
 #include "FileDialogs.h"
 #include "LongWork.h"
+#include "PreviewProgress.h"
 #include "PreviewTiles.h"
 #include "Size.h"
 #include "TextureImage.h"
@@ -33,8 +37,10 @@ TMainForm* MainForm = nullptr;
 TMainForm::TMainForm()
 {
     CreateControls();
+    rebuildProgress_ = new TPreviewProgress(PaintBox1);
     TempDir = Working.Path();
     ConnectHandlers();
+    Commands = MakeCommands(*this);
     CreateWebTools();
     RunHandler([this] { FormCreate(); });
 }
@@ -54,7 +60,12 @@ void TMainForm::ConnectHandlers()
     connect(ColorFontBtn, &QToolButton::clicked, this, Guarded([this] { ColorFontBtnClick(); }));
     connect(SeHTMLBtn, &QToolButton::clicked, this, Guarded([this] { SeHTMLBtnClick(); }));
     connect(SelBGBtn, &QToolButton::clicked, this, Guarded([this] { SelBGBtnClick(); }));
+    connect(BackgroundLink, &TBackgroundLink::Stop, this, Guarded([this] { StopBackgroundLink(); }));
     connect(PageControl1, &QTabWidget::currentChanged, this, Guarded([this] { PageControl1Change(); }));
+    // A texture being made beside the window can be given up.
+    connect(rebuildProgress_, &TPreviewProgress::Cancel, this, Guarded([this] { CancelRebuild(); }));
+    auto* giveUp = new QShortcut(QKeySequence::Cancel, this);
+    connect(giveUp, &QShortcut::activated, this, Guarded([this] { CancelRebuild(); }));
 }
 
 void TMainForm::FormCreate()
@@ -63,7 +74,6 @@ void TMainForm::FormCreate()
     TexWidth = 100;
     TexHeight = 100;
     PlaceOnDesktop();
-    Texture.SetPalette(MakeTintPalette(ColorDialog1->Color()));
     SelBG->FilterIndex = 5;  // all supported files
     PageControl1->setCurrentWidget(TabSheet1);
     // The test page is there before the first texture.
@@ -142,11 +152,13 @@ void TMainForm::resizeEvent(QResizeEvent* event)
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    // Long work is writing into the working folder; the window closes after it.
+    // The user is waiting for a save; the window closes after it.
     if (LongWorkRunning()) {
         event->ignore();
         return;
     }
+    // Whatever is being made or written beside the window is not needed any more.
+    textureJob_.Stop();
     RunHandler([this] { FormClose(); });
     event->accept();
 }
@@ -167,10 +179,9 @@ void TMainForm::SizeBtnClick()
 
 void TMainForm::ColorBtnClick()
 {
-    if (!ColorDialog1->Execute())
-        return;
-    Texture.SetPalette(MakeTintPalette(ColorDialog1->Color()));
-    RebuildTexture();
+    // The rebuild gives the texture the tint palette of the chosen colour.
+    if (ColorDialog1->Execute())
+        RebuildTexture();
 }
 
 void TMainForm::AboutBtnClick()
@@ -183,38 +194,6 @@ void TMainForm::UpdateTexture()
     RebuildTexture();
 }
 
-void TMainForm::RebuildTexture()
-{
-    // Until the new texture is made, the preview shows the one it replaces.
-    if (const QScreen* desktop = screen())
-        shownWhileRemade_.emplace(Texture, TileBtn->isChecked(), desktop->virtualSize());
-    Texture.SetHeight(TexHeight);
-    Texture.SetWidth(TexWidth);
-    const std::size_t pixels = static_cast<std::size_t>(TexWidth) * TexHeight;
-    const bool smooth = SmoothBtn->isChecked();
-    const float contrast = ContrastOf(ContrastBar->value());
-    try {
-        RunTextureWork(this, "Generating the texture...", pixels, [&](Progress& progress) {
-            GenerateTexture(Texture, smooth, WaveGain, RingFreq, contrast, &progress);
-        });
-    } catch (...) {
-        shownWhileRemade_.reset();
-        throw;
-    }
-    shownWhileRemade_.reset();
-    // Qt draws only inside a paint event; repaint() runs one now.
-    PaintBox1->repaint();
-    RestoreWorkingFolder();
-    const std::string workingFile = QFile::encodeName(TempDir + WorkingTextureName).toStdString();
-    RunTextureWork(this, "Writing the texture...", pixels, [&](Progress& progress) {
-        SaveTexture(Texture, TextureFormat::Bmp8, workingFile, &progress);
-    });
-    // The user's page shows the current texture whenever it is loaded.
-    if (!SelBG->FileName.isEmpty())
-        SaveTextureAs(*SelBG, false);
-    emit TextureRebuilt();
-}
-
 void TMainForm::ChangeCanvas(QPainter& Canvas)
 {
     if (!TileBtn->isChecked())
@@ -224,13 +203,8 @@ void TMainForm::ChangeCanvas(QPainter& Canvas)
 
 void TMainForm::PaintTexture(QPainter& Canvas)
 {
-    // The texture is being remade on another thread; it shows when done.
-    if (shownWhileRemade_) {
-        shownWhileRemade_->Paint(Canvas, PaintBox1->size());
-        return;
-    }
     const QImage image = TextureImage(Texture);
-    for (const QRect& tile : PreviewTiles(PaintBox1->size(), QSize(TexWidth, TexHeight), TileBtn->isChecked()))
+    for (const QRect& tile : PreviewTiles(PaintBox1->size(), QSize(Texture.Width(), Texture.Height()), TileBtn->isChecked()))
         Canvas.drawImage(tile.topLeft(), image);
 }
 

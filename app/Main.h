@@ -1,10 +1,13 @@
 #pragma once
+#include <functional>
 #include <optional>
 
 #include <QString>
 #include <QWidget>
 
-#include "PreviewPicture.h"
+#include "BackgroundJob.h"
+#include "OriginalPictures.h"
+#include "TextureInputs.h"
 #include "WorkingFolder.h"
 #include "html/TestPage.h"
 #include "texture/TextureBitmap.h"
@@ -19,9 +22,12 @@ class QToolButton;
 namespace velmora {
 
 class TColorDialog;
+class TCommands;
 class TContrastLabel;
 class TOpenDialog;
+class TBackgroundLink;
 class TPaintBox;
+class TPreviewProgress;
 class TSavePictureDialog;
 class TWebBrowser;
 
@@ -64,6 +70,9 @@ public:
     TOpenDialog* SelHTML;
     QToolButton* SelBGBtn;
 
+    // The commands with their keys, which menus list.
+    TCommands* Commands;
+
     // The window's data; the size dialog reads and sets the texture size.
     float WaveGain = 0;
     float RingFreq = 0;
@@ -82,8 +91,22 @@ public:
 
     // The one path by which the texture changes: size, generate, paint,
     // write the working copy for the test page and, while one is chosen, the
-    // background of the user's page.
+    // background of the user's page. Small textures are made at once; larger
+    // ones beside the window, which stays free to use: a change meanwhile
+    // replaces the one waiting, so the texture ends as the last change asked,
+    // and the files are written for that one only.
     void RebuildTexture();
+    // What the controls and the window's fields ask for now.
+    TTextureInputs Inputs() const;
+    // Sets the controls and the fields to the inputs, without a rebuild.
+    void ShowInputs(const TTextureInputs& inputs);
+    // What the texture on show was made from.
+    const TTextureInputs& TextureInputs() const { return shown_; }
+    // Whether the texture and its files are those of the last change.
+    bool TextureSettled() const { return work_ == TextureWork::None && !pending_; }
+    // Stops the texture being made; the inputs go back to those of the
+    // texture on show.
+    void CancelRebuild();
     // Draws the texture on the preview, tiled or centred.
     void PaintTexture(QPainter& Canvas);
 
@@ -97,7 +120,7 @@ public:
     // For the web: the text colour's contrast on the texture, shown on the
     // second page, with the offer of the nearest readable colour; and the
     // texture's files for a web page with their sizes and CSS (Ctrl+E on the
-    // first page). The actions are there for menus to list.
+    // first page). Their commands are among Commands.
     TContrastLabel* ContrastLabel;
     QAction* ReadableColorAction;
     QAction* ExportForWebAction;
@@ -113,6 +136,10 @@ public:
     void SelBGBtnClick();
     // Loads the user's page again, when one is chosen.
     void ShowUserPage();
+    // Ends the link to the user's background picture.
+    void StopBackgroundLink();
+    // The line that names the picture kept current.
+    TBackgroundLink* BackgroundLink;
 
 signals:
     // A new texture is on show.
@@ -136,10 +163,32 @@ private:
     // A new working folder with the test page, if something removed the folder.
     void RestoreWorkingFolder();
 
+    // The rebuild's steps.
+    void MakeTexture(const TTextureInputs& inputs);
+    void TextureMade(const TTextureInputs& inputs);
+    void WriteTextureFiles();
+    void TextureWorkEnded();
+    // Waits, with a dialog, for the texture the user asked for and its files:
+    // what follows needs them. False when the user cancelled.
+    bool AwaitTexture();
+    // Runs `navigate` once the files hold the texture asked for.
+    void WhenTextureWritten(std::function<void()> navigate);
+    void ShowTestPage();
+    void ShowBackgroundLink();
+
     WorkingFolder Working;
     bool framed_ = false;  // placed by the frame the window manager gave it
-    // What the preview shows while the texture is being remade.
-    std::optional<TPreviewPicture> shownWhileRemade_;
+
+    enum class TextureWork { None, Generating, Writing };
+    TBackgroundJob textureJob_;
+    TextureWork work_ = TextureWork::None;
+    TextureBitmap building_;                 // where the next texture is made
+    TTextureInputs shown_;
+    std::optional<TTextureInputs> pending_;  // the last change asked for meanwhile
+    bool filesDone_ = false;                 // the texture on show was written, or failed to be
+    std::function<void()> navigation_;       // waits for the files
+    TPreviewProgress* rebuildProgress_ = nullptr;
+    TOriginalPictures originals_;  // the user's pictures the texture replaced
 };
 
 // The program's main window, set by TForms.

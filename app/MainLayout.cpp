@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "BackgroundLink.h"
 #include "ColorDialog.h"
 #include "Controls.h"
 #include "FileDialogs.h"
@@ -42,6 +43,7 @@ QToolButton* BitmapButton(QWidget* parent, const char* name, int left, int top, 
     auto* button = new QToolButton(parent);
     Place(button, name, left, top, ButtonSide, ButtonSide);
     button->setToolTip(hint);
+    button->setAccessibleName(hint);  // what a screen reader calls it
     button->setIcon(ButtonPicture(picture));
     button->setIconSize(QSize(16, 16));
     button->setFocusPolicy(Qt::StrongFocus);
@@ -49,13 +51,13 @@ QToolButton* BitmapButton(QWidget* parent, const char* name, int left, int top, 
 }
 
 // A toggle that may be up or down, alone in a borderless panel. Like every
-// speed button it never takes the focus.
+// speed button it keeps the focus where it was when clicked; Tab reaches it.
 QToolButton* SpeedButton(QFrame* panel, const char* name, const QString& hint, const QString& picture)
 {
     auto* button = BitmapButton(panel, name, 0, 0, hint, picture);
     button->setCheckable(true);
     button->setChecked(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 
@@ -104,6 +106,7 @@ void TMainForm::CreateControls()
     ContrastBar = new QSlider(Qt::Vertical, TabSheet1);
     Place(ContrastBar, "ContrastBar", 72, 8, 17, 89);
     ContrastBar->setToolTip(QStringLiteral("Contrast"));
+    ContrastBar->setAccessibleName(QStringLiteral("Contrast"));
     ContrastBar->setRange(10, 50);
     ContrastBar->setValue(20);
     ContrastBar->setPageStep(5);
@@ -118,12 +121,15 @@ void TMainForm::CreateControls()
     SizeBtn = BitmapButton(TabSheet1, "SizeBtn", 8, 40, QStringLiteral("Size"), QStringLiteral("size.png"));
     ColorBtn = BitmapButton(TabSheet1, "ColorBtn", 40, 40, QStringLiteral("Color"), QStringLiteral("color.png"));
     AboutBtn = BitmapButton(TabSheet1, "AboutBtn", 550 - 46, 8, QStringLiteral("About"), QStringLiteral("about.png"));
-    AboutBtn->setFocusPolicy(Qt::ClickFocus);  // not a tab stop
 
     Panel1 = Panel(TabSheet1, "Panel1", 8, 72);
     SmoothBtn = SpeedButton(Panel1, "SmoothBtn", QStringLiteral("Smooth"), QStringLiteral("smooth.png"));
     Panel2 = Panel(TabSheet1, "Panel2", 40, 72);
     TileBtn = SpeedButton(Panel2, "TileBtn", QStringLiteral("Tile"), QStringLiteral("tile.png"));
+    // Tab goes through the buttons row by row, then the slider and About.
+    QWidget* const tabOrder[] = {GenerateBtn, SaveBtn, SizeBtn, ColorBtn, SmoothBtn, TileBtn, ContrastBar, AboutBtn};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     Browser = new TWebBrowser(TabSheet2);
     FillPage(TabSheet2, Browser, "Browser");
@@ -141,6 +147,8 @@ void TMainForm::CreateControls()
                               QStringLiteral("HTML (*.htm; *.html; *.shtml)|*.htm; *.html; *.shtml|All files (*.*)|*.*"));
     SelBGBtn =
         BitmapButton(TabSheet3, "SelBGBtn", 40, 8, QStringLiteral("Select Background"), QStringLiteral("selectbg.png"));
+    BackgroundLink = new TBackgroundLink(TabSheet3);
+    BackgroundLink->move(8, 8 + ButtonSide + 6);
 }
 
 }  // namespace velmora

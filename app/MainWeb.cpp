@@ -3,7 +3,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QToolButton>
 
 #include "ColorDialog.h"
@@ -35,26 +34,13 @@ void TMainForm::CreateWebTools()
 {
     ContrastLabel = new TContrastLabel(TabSheet2);
     ContrastLabel->SetTextColor(ColorDialog2->Color());
-    ReadableColorAction = new QAction(QStringLiteral("Readable Text Color\u2026"), this);
-    ReadableColorAction->setObjectName(QStringLiteral("ReadableColorAction"));
+    // Its command, Readable Text Color, is its menu too.
     ContrastLabel->addAction(ReadableColorAction);
     ContrastLabel->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(ContrastLabel, &QPushButton::clicked, this, Guarded([this] { ContrastLabelClick(); }));
-    connect(ReadableColorAction, &QAction::triggered, this, Guarded([this] { ContrastLabelClick(); }));
     // After the Font Color handler, which this connection follows.
     connect(ColorFontBtn, &QToolButton::clicked, this, [this] { ContrastLabel->SetTextColor(ColorDialog2->Color()); });
     connect(this, &TMainForm::TextureRebuilt, this, [this] { ContrastLabel->SetTexture(Texture); });
-
-    ExportForWebAction = new QAction(QStringLiteral("Export for the Web\u2026"), this);
-    ExportForWebAction->setObjectName(QStringLiteral("ExportForWebAction"));
-    ExportForWebAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    ExportForWebAction->setShortcutContext(Qt::WindowShortcut);
-    addAction(ExportForWebAction);
-    connect(ExportForWebAction, &QAction::triggered, this, Guarded([this] { ExportForWebClick(); }));
-    // A command of the first page, there only while it is shown.
-    const auto followPage = [this] { ExportForWebAction->setEnabled(PageControl1->currentWidget() == TabSheet1); };
-    connect(PageControl1, &QTabWidget::currentChanged, this, followPage);
-    followPage();
 }
 
 void TMainForm::ContrastLabelClick()

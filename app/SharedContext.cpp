@@ -1,7 +1,10 @@
 #include "SharedContext.h"
 
-#include <QGuiApplication>
+#include <utility>
+
+#include <QCoreApplication>
 #include <QOpenGLContext>
+#include <QQuickWindow>
 
 // Exported by Qt GUI, with no public header: Qt WebEngine declares it the same way.
 QT_BEGIN_NAMESPACE
@@ -10,25 +13,35 @@ QT_END_NAMESPACE
 
 namespace velmora {
 
-void DeferSharedContext()
+namespace {
+
+// The context set up before the application, while it is the global one;
+// ours to delete.
+QOpenGLContext* deferred = nullptr;
+
+}  // namespace
+
+void DrawBrowserPagesInSoftware()
 {
-    qt_gl_set_global_share_context(new QOpenGLContext);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    deferred = new QOpenGLContext;
+    qt_gl_set_global_share_context(deferred);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // Gone before the application's window system is.
     qAddPostRoutine([] {
-        QOpenGLContext* context = QOpenGLContext::globalShareContext();
-        qt_gl_set_global_share_context(nullptr);
-        delete context;
+        if (QOpenGLContext::globalShareContext() == deferred)
+            qt_gl_set_global_share_context(nullptr);
+        delete std::exchange(deferred, nullptr);
     });
 }
 
-void MakeSharedContext()
+void CheckSharedContextDeferred()
 {
-    QOpenGLContext* context = QOpenGLContext::globalShareContext();
-    if (!context || context->isValid())
+    if (deferred && QOpenGLContext::globalShareContext() == deferred && !deferred->isValid())
         return;
-    context->setScreen(QGuiApplication::primaryScreen());
-    context->create();
+    qInfo("velmora: Qt made the shared OpenGL context at start");
+    if (QOpenGLContext::globalShareContext() != deferred)
+        delete std::exchange(deferred, nullptr);
 }
 
 }  // namespace velmora

@@ -74,11 +74,13 @@ void TSizeForm::CreateControls()
     Label2 = SizeLabel(this, "Label2", 19, 48, 55, QStringLiteral("Height   ="));
 }
 
-void TSizeForm::FormCreate()
+void TSizeForm::ShowTextureSize()
 {
     EditWidth->SetValue(MainForm->TexWidth);
     EditHeight->SetValue(MainForm->TexHeight);
 }
+
+void TSizeForm::FormCreate() { ShowTextureSize(); }
 
 void TSizeForm::BitBtn1Click()
 {
@@ -86,11 +88,7 @@ void TSizeForm::BitBtn1Click()
     MainForm->TexHeight = EditHeight->Value();
 }
 
-void TSizeForm::FormClose()
-{
-    EditWidth->SetValue(MainForm->TexWidth);
-    EditHeight->SetValue(MainForm->TexHeight);
-}
+void TSizeForm::FormClose() { ShowTextureSize(); }
 
 void TSizeForm::showEvent(QShowEvent* event)
 {

@@ -23,6 +23,8 @@ public:
     QLabel* Label2;
 
     void BitBtn1Click();
+    // The fields show the main window's texture size.
+    void ShowTextureSize();
 
     // Every close ends here, whether by a button or by the close box.
     void done(int result) override;

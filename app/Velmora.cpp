@@ -1,6 +1,9 @@
 // The program entry: the application, its three windows, the loop.
+#include <cstdio>
+
 #include <QApplication>
 
+#include "CommandLine.h"
 #include "ErrorDisplay.h"
 #include "Forms.h"
 #include "Main.h"
@@ -12,13 +15,28 @@ using namespace velmora;
 
 int main(int argc, char* argv[])
 {
+    // Answered before the application object, which needs a display.
+    switch (const CommandLine line = ReadCommandLine(argc, argv); line.What) {
+    case CommandLine::Request::Help:
+        std::fputs(WindowHelp().c_str(), stdout);
+        return 0;
+    case CommandLine::Request::Version:
+        std::printf("velmora %s\n", VELMORA_VERSION);
+        return 0;
+    case CommandLine::Request::Refuse:
+        std::fprintf(stderr, "velmora: %s\n%s\n", line.Problem.c_str(), WindowUsage);
+        return 2;
+    case CommandLine::Request::Run:
+        break;
+    }
     // Interrupted, the program leaves neither an unfinished save nor its
     // working folder behind.
     RemoveRegisteredPathsOnSignals();
-    DeferSharedContext();
+    DrawBrowserPagesInSoftware();
     QApplication Application(argc, argv);
+    CheckSharedContextDeferred();
     QCoreApplication::setApplicationName(ApplicationTitle);
-    QApplication::setWindowIcon(QIcon(Picture(QStringLiteral("velmora.png"))));
+    QApplication::setWindowIcon(Picture(QStringLiteral("velmora.png")));
     // Wayland shows no window icon of its own: the desktop finds the icon and
     // the name through the installed desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));

@@ -1,12 +1,14 @@
 #include "WebBrowser.h"
 
+#include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QWebEngineContextMenuRequest>
 #include <QUrl>
 #include <QWebEngineHistory>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
-#include "SharedContext.h"
 
 namespace velmora {
 
@@ -32,8 +34,7 @@ TWebBrowser::~TWebBrowser()
 void TWebBrowser::Navigate2(const QString& fileName)
 {
     if (!pageMade_) {
-        // Starting the engine holds up the window, and the page shows only
-        // once the window has been set up anew to draw it.
+        // Starting the engine holds up the window for a moment.
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         waiting_ = true;
         MakePage();
@@ -45,6 +46,25 @@ QWebEngineSettings* TWebBrowser::settings()
 {
     MakePage();
     return QWebEngineView::settings();
+}
+
+void TWebBrowser::contextMenuEvent(QContextMenuEvent* event)
+{
+    const QWebEngineContextMenuRequest* request = lastContextMenuRequest();
+    if (!pageMade_ || !request)
+        return;
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (QWebEnginePage::WebAction step : {QWebEnginePage::Back, QWebEnginePage::Forward})
+        if (pageAction(step)->isEnabled())
+            menu->addAction(pageAction(step));
+    menu->addAction(pageAction(QWebEnginePage::Reload));
+    menu->addSeparator();
+    QAction* copy = menu->addAction(pageAction(QWebEnginePage::Copy)->text(), this,
+                                    [this] { triggerPageAction(QWebEnginePage::Copy); });
+    copy->setEnabled(request->editFlags().testFlag(QWebEngineContextMenuRequest::CanCopy));
+    menu->addAction(pageAction(QWebEnginePage::SelectAll));
+    menu->popup(event->globalPos());
 }
 
 void TWebBrowser::showEvent(QShowEvent* event)
@@ -64,16 +84,18 @@ void TWebBrowser::hideEvent(QHideEvent* event)
 }
 
 // The view makes its page on first use; the first page of the program
-// starts the engine, which draws through the shared OpenGL context.
+// starts the engine.
 void TWebBrowser::MakePage()
 {
     if (pageMade_)
         return;
     pageMade_ = true;
-    MakeSharedContext();
     QWebEnginePage* made = page();
     made->settings()->setDefaultTextEncoding(QStringLiteral("windows-1251"));
     made->profile()->setHttpCacheType(QWebEngineProfile::NoCache);
+    // A page opened from disk loads its pictures, styles and scripts, but its
+    // scripts read no file. (Qt's switch for that would keep the pictures out too.)
+    made->setUrlRequestInterceptor(&guard_);
     setAcceptDrops(true);
 }
 

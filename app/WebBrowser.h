@@ -2,6 +2,8 @@
 #include <QString>
 #include <QWebEngineView>
 
+#include "LocalPageGuard.h"
+
 namespace velmora {
 
 // The browser of the two test pages. Their pages are files of ours or of the
@@ -29,10 +31,14 @@ protected:
     // there is nothing to show or hide.
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // Only what works in a page shown from a file: going back and forward
+    // where there is somewhere to go, reloading, copying, selecting all.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void MakePage();
 
+    TLocalPageGuard guard_;
     bool pageMade_ = false;
     bool waiting_ = false;  // the wait cursor is up until the first page is in
 };

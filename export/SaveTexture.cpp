@@ -33,7 +33,13 @@ void WriteTexture(const TextureBitmap& texture, TextureFormat format, TStream& s
 void SaveTexture(const TextureBitmap& texture, TextureFormat format, const std::string& name, Progress* progress)
 {
     TFileStream file(name);
-    WriteTexture(texture, format, file, {}, progress);
+    if (progress) {
+        // A cancelled save leaves the earlier file as it was.
+        TWatchedStream watched(file, *progress);
+        WriteTexture(texture, format, watched, {}, progress);
+    } else {
+        WriteTexture(texture, format, file, {}, progress);
+    }
     file.Close();
 }
 

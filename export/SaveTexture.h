@@ -25,6 +25,7 @@ void WriteTexture(const TextureBitmap& texture, TextureFormat format, TStream& s
 
 // Writes the texture to the named file in the given form. The file is replaced
 // only when it has been written whole; on any failure the earlier file stays.
+// Cancelled through `progress`, it throws WorkCancelled and leaves that file.
 void SaveTexture(const TextureBitmap& texture, TextureFormat format, const std::string& name,
                  Progress* progress = nullptr);
 

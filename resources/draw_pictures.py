@@ -5,6 +5,9 @@ icon also at the icon theme's sizes and as SVG for the installed program.
 Run with Debian's python3 (python3-pil) from this folder; the PNGs it writes
 are committed, so the build needs no Python. Every shape is drawn eight times
 larger and scaled down, which gives clean anti-aliased edges at 16 pixels.
+Each picture is made for every display scale the program draws for, from the
+same drawing: NAME.png at 100 %, NAME@1.5x.png, NAME@2x.png and NAME@3x.png,
+so that no screen shows a picture scaled up.
 """
 from pathlib import Path
 
@@ -21,6 +24,8 @@ GOLD = (244, 190, 70, 255)
 OUT = Path(__file__).resolve().parent / "pictures"
 ICONS = Path(__file__).resolve().parent / "icons"
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
+# Display scales and the suffix of their files.
+SCALES = {1: "", 1.5: "@1.5x", 2: "@2x", 3: "@3x"}
 
 
 def canvas(size):
@@ -33,8 +38,15 @@ def box(*coords):
     return [round(c * SCALE) for c in coords]
 
 
+def scaled(size, scale):
+    """Device pixels of size logical ones, rounded half up as Qt rounds them."""
+    return int(size * scale + 0.5)
+
+
 def finish(image, size):
-    return image.resize((size, size), Image.LANCZOS)
+    """The drawing as it is shown at each scale, a picture of size x size
+    at 100 %: one per scale, by scale."""
+    return {scale: image.resize((scaled(size, scale),) * 2, Image.LANCZOS) for scale in SCALES}
 
 
 def disabled(picture):
@@ -45,12 +57,16 @@ def disabled(picture):
     return grey
 
 
-def two_state(picture):
-    """Normal and disabled side by side, 32 x 16."""
-    strip = Image.new("RGBA", (32, 16), (0, 0, 0, 0))
-    strip.paste(picture, (0, 0))
-    strip.paste(disabled(picture), (16, 0))
-    return strip
+def two_state(pictures):
+    """Normal and disabled side by side, 32 x 16 at 100 %."""
+    strips = {}
+    for scale, picture in pictures.items():
+        side = picture.width
+        strip = Image.new("RGBA", (2 * side, side), (0, 0, 0, 0))
+        strip.paste(picture, (0, 0))
+        strip.paste(disabled(picture), (side, 0))
+        strips[scale] = strip
+    return strips
 
 
 def generate():
@@ -166,7 +182,7 @@ ICON_V = (15, 15, 24, 33, 33, 15)
 ICON_V_WIDTHS = [(5, INK), (3, ACCENT)]
 
 
-def icon(size=ICON_GRID):
+def icon(size):
     image, d = canvas(size)
     k = size / ICON_GRID
 
@@ -183,7 +199,7 @@ def icon(size=ICON_GRID):
         d.ellipse(grid(c - radius, c - radius, c + radius, c + radius), outline=shade, width=length(ICON_RING_WIDTH))
     for line_width, shade in ICON_V_WIDTHS:
         d.line(grid(*ICON_V), fill=shade, width=length(line_width), joint="curve")
-    return finish(image, size)
+    return image.resize((size, size), Image.LANCZOS)
 
 
 def hex_colour(rgba):
@@ -232,10 +248,12 @@ def main():
         "selectbg.png": select_background(),
         "logo_off.png": logo(lit=False),
         "logo_on.png": logo(lit=True),
-        "velmora.png": icon(),
+        # The window icon is drawn anew for each size, from its grid.
+        "velmora.png": {scale: icon(scaled(ICON_GRID, scale)) for scale in SCALES},
     }
-    for name, picture in pictures.items():
-        picture.save(OUT / name, optimize=True)
+    for name, variants in pictures.items():
+        for scale, picture in variants.items():
+            picture.save(OUT / name.replace(".png", SCALES[scale] + ".png"), optimize=True)
 
     # The icon theme's sizes for the installed desktop entry.
     ICONS.mkdir(exist_ok=True)

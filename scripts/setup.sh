@@ -10,9 +10,11 @@ packages=(
   qt6-base-dev qt6-webengine-dev qt6-qpa-plugins libqt6webenginecore6-bin
   libjpeg62-turbo-dev libgif-dev libpng-dev libwebp-dev libspng-dev webp
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-pil fonts-dejavu-core xauth xvfb openbox x11-utils
+  python3 python3-pil fonts-dejavu-core xauth xvfb openbox x11-utils xdotool
   # checking the installed desktop files and making the Debian package
-  desktop-file-utils appstream man-db groff-base dpkg-dev file python3-xdg hicolor-icon-theme
+  desktop-file-utils appstream man-db groff-base dpkg-dev file python3-xdg hicolor-icon-theme lintian
+  # the window on other desktops: a screen reader's view (AT-SPI) and Wayland
+  at-spi2-core python3-pyatspi dbus weston qt6-wayland
   # the fuzz targets: clang and its libFuzzer
   clang libclang-rt-14-dev
 )

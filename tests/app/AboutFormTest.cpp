@@ -66,8 +66,8 @@ private slots:
         QVERIFY(!AboutForm->Timer1->isActive());
         QVERIFY(AboutForm->ImageLogoOff->isVisibleTo(AboutForm));
         QVERIFY(!AboutForm->ImageLogoOn->isVisibleTo(AboutForm));
-        QCOMPARE(AboutForm->ImageLogoOff->pixmap().size(), QSize(55, 55));
-        QVERIFY(AboutForm->ImageLogoOff->pixmap().hasAlphaChannel());
+        QCOMPARE(AboutForm->ImageLogoOff->Picture().pixmap(QSize(55, 55)).size(), QSize(55, 55));
+        QVERIFY(AboutForm->ImageLogoOff->Picture().pixmap(QSize(55, 55)).hasAlphaChannel());
     }
 
     // Each showing draws three values from the program's generator and

@@ -199,6 +199,13 @@ private:
     QString savedStart_;
 };
 
+// Waits until the texture last asked for is on show and its files are
+// written: a large one is made beside the window.
+inline void AwaitTexture()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(MainForm->TextureSettled(), 120000);
+}
+
 inline void WriteFile(const QString& name, const QByteArray& bytes)
 {
     QFile file(name);
@@ -251,10 +258,13 @@ inline QByteArray Pixels(const TextureBitmap& texture)
     {                                                                    \
         if (geteuid() == 0)                                              \
             qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");                 \
-        QTemporaryDir configHome; /* the user's settings stay untouched */ \
+        /* the user's settings and Trash stay untouched */              \
+        QTemporaryDir configHome, dataHome;                              \
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path())); \
-        velmora::DeferSharedContext();                                   \
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));    \
+        velmora::DrawBrowserPagesInSoftware();                           \
         QApplication application(argc, argv);                            \
+        velmora::CheckSharedContextDeferred();                           \
         QCoreApplication::setApplicationName(velmora::ApplicationTitle); \
         QApplication::setQuitOnLastWindowClosed(false);                  \
         TestClass test;                                                  \

@@ -1,15 +1,22 @@
 // What only a real desktop shows: the program's windows under an X server
 // with a window manager, where popups take the mouse and frames come from
 // the window manager.
+#include <atomic>
+#include <chrono>
 #include <map>
+#include <thread>
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
 
 #include "AppTest.h"
+#include "app/LongWork.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -155,6 +162,46 @@ private slots:
         ModalSequence again({Cancel()});
         ClickInWindow(Button(button));
         QCOMPARE(again.Met, 1u);
+    }
+
+    // A progress dialog asks the window manager for the close box alone,
+    // and a fixed size leaves nothing to resize or maximise. (Openbox keeps
+    // its minimise button whatever a window asks.)
+    void progressDialogHasOnlyItsCloseBox()
+    {
+        QWidget window;
+        window.show();
+        QByteArray actions, motif;
+        std::atomic<bool> looked = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* dialog = qobject_cast<QProgressDialog*>(widget); dialog && dialog->isVisible() && !looked) {
+                    const auto property = [&](const char* name) {
+                        QProcess xprop;
+                        xprop.start("xprop", {"-id", QString::number(dialog->winId()), name});
+                        xprop.waitForFinished();
+                        return xprop.readAllStandardOutput();
+                    };
+                    // The window manager has taken the window in once it says what may be done with it.
+                    if ((actions = property("_NET_WM_ALLOWED_ACTIONS")).contains("_NET_WM_ACTION_CLOSE")) {
+                        motif = property("_MOTIF_WM_HINTS");
+                        looked = true;
+                    }
+                }
+        });
+        poll.start(20);
+        QElapsedTimer clock;
+        clock.start();
+        RunLongWork(&window, "Working...", [&](Progress&) {
+            while (!looked && clock.elapsed() < 60000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        });
+        QVERIFY2(looked, actions.constData());
+        QVERIFY2(!actions.contains("MAXIMIZE") && !actions.contains("RESIZE"), actions.constData());
+        // Functions: move and close, neither minimise (0x8) nor maximise (0x10).
+        const QList<QByteArray> hints = motif.split('=').value(1).trimmed().split(',');
+        QVERIFY2(hints.size() == 5 && (hints[1].trimmed().toUInt(nullptr, 16) & 0x18) == 0, motif.constData());
     }
 };
 

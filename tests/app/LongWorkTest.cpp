@@ -1,19 +1,17 @@
-// Long work runs beside the window with a progress dialog; short work shows none.
+// Work the user waits for runs beside the window with a progress dialog that
+// can cancel it; short work shows none.
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
 
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
-#include <QToolButton>
 
 #include "AppTest.h"
-#include "app/Controls.h"
 #include "app/LongWork.h"
-#include "texture/GenerateTexture.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -103,53 +101,55 @@ private slots:
         QVERIFY(!LongWorkRunning());
     }
 
-    void largeRebuildShowsProgressWithTheSameResult()
+    void cancelStopsTheWork_data()
     {
-        TProgram program;
-        MainForm->TexWidth = 8000;
-        MainForm->TexHeight = 8000;
-        DialogWatch watch;
-        MainForm->RebuildTexture();
-        QVERIFY(watch.Seen);
-        TextureBitmap expected(8000, 8000);
-        GenerateTexture(expected, true, MainForm->WaveGain, MainForm->RingFreq, ContrastOf(20));
-        QVERIFY(Pixels(MainForm->Texture) == Pixels(expected));
-        QCOMPARE(QFileInfo(MainForm->TempDir + "zel_bg.bmp").size(), 1078 + 8000LL * 8000);
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Cancel") << "Cancel";
+        QTest::newRow("Escape") << "Escape";
+        QTest::newRow("close box") << "close box";
     }
 
-    // While a large texture is being made, the preview goes on showing the
-    // one it replaces, also over what a larger window uncovers.
-    void previewShowsTheLastTextureMeanwhile()
+    // The dialog offers Cancel and the close box, nothing else in its frame;
+    // each of them, and Escape, stops the work, which then reports it.
+    void cancelStopsTheWork()
     {
-        TProgram program;
-        const TextureBitmap last = MainForm->Texture;
-        const QSize before = MainForm->PaintBox1->size();
-        MainForm->TexWidth = 2000;
-        MainForm->TexHeight = 2000;
-        QImage shown;
-        QTimer::singleShot(0, MainForm, [&] {
-            QVERIFY(LongWorkRunning());
-            MainForm->resize(MainForm->size() + QSize(120, 80));
-            QTRY_VERIFY(MainForm->PaintBox1->width() > before.width() && MainForm->PaintBox1->height() > before.height());
-            shown = MainForm->PaintBox1->grab().toImage();
+        QFETCH(QString, how);
+        QWidget window;
+        window.show();
+        bool seen = false;
+        Qt::WindowFlags flags;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QProgressDialog* dialog = VisibleProgressDialog();
+            if (!dialog || seen)
+                return;
+            seen = true;
+            flags = dialog->windowFlags();
+            if (how == "Cancel")
+                dialog->findChild<QPushButton*>()->click();
+            else if (how == "Escape")
+                QTest::keyClick(dialog, Qt::Key_Escape);
+            else
+                dialog->close();
         });
-        MainForm->RebuildTexture();
-        QVERIFY(!shown.isNull());
-        int wrong = 0;
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x) {
-                const PaletteEntry& entry = last.Palette()[last.Pixel(y % last.Height(), x % last.Width())];
-                wrong += shown.pixel(x, y) != qRgb(entry.Red, entry.Green, entry.Blue);
-            }
-        QCOMPARE(wrong, 0);
-    }
-
-    void defaultRebuildShowsNothing()
-    {
-        TProgram program;
-        DialogWatch watch;
-        MainForm->GenerateBtn->click();
-        QVERIFY(!watch.Seen);
+        poll.start(20);
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            // Writes until it is stopped; the bound only ends a failure.
+            RunLongWork(&window, "Working...", [&](Progress& progress) {
+                TMemoryStream memory;
+                TWatchedStream stream(memory, progress);
+                while (clock.elapsed() < 60000)
+                    stream.WriteBuffer("texture", 7);
+            });
+            QFAIL("the work was not stopped");
+        } catch (const WorkCancelled&) {
+        }
+        QVERIFY(seen);
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QVERIFY(!LongWorkRunning());
     }
 };
 

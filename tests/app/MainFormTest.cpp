@@ -124,6 +124,7 @@ private slots:
         QVERIFY(sheet->isAncestorOf(control));
         QCOMPARE(QRect(control->mapTo(sheet, QPoint(0, 0)), control->size()), place);
         QCOMPARE(control->toolTip(), hint);
+        QCOMPARE(control->accessibleName(), hint);
         QVERIFY(!control->isHidden());
     }
 
@@ -151,7 +152,6 @@ private slots:
         QCOMPARE(MainForm->ContrastBar->pageStep(), 5);
         QCOMPARE(MainForm->ContrastBar->tickPosition(), QSlider::NoTicks);
         QVERIFY(MainForm->ContrastBar->hasTracking());  // a drag reports every position
-        QCOMPARE(MainForm->AboutBtn->focusPolicy() & Qt::TabFocus, 0);
     }
 
     void generateDrawsNewParameters()
@@ -280,6 +280,7 @@ private slots:
         MainForm->TexWidth = side;
         MainForm->TexHeight = side;
         MainForm->RebuildTexture();
+        AwaitTexture();
 
         const QImage shown = MainForm->PaintBox1->grab().toImage();
         const TextureBitmap& texture = MainForm->Texture;

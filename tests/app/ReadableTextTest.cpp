@@ -65,14 +65,10 @@ QString Expected(double ratio)
 // A texture the test knows: 64 x 48, fixed parameters, in the given tint and contrast.
 void MakeTexture(TColor tint, int contrast)
 {
-    MainForm->TexWidth = 64;
-    MainForm->TexHeight = 48;
-    MainForm->WaveGain = 0.6f;
-    MainForm->RingFreq = 0.11f;
-    MainForm->Texture.SetPalette(MakeTintPalette(tint));
-    MainForm->ContrastBar->setValue(contrast);  // rebuilds when it moves
+    const TTextureInputs inputs{0.6f, 0.11f, 64, 48, contrast, true, tint};
+    MainForm->ShowInputs(inputs);
     MainForm->RebuildTexture();
-    QTRY_VERIFY(MainForm->Texture.Width() == 64 && MainForm->Texture.Palette() == MakeTintPalette(tint));
+    QTRY_VERIFY(MainForm->TextureSettled() && MainForm->TextureInputs() == inputs);
 }
 
 // Chooses the text colour as a user does, through the Font Color dialog.
@@ -207,7 +203,7 @@ private slots:
     }
 
     // Greys from 63 to 127: neither black nor white, nor any lightness
-    // between, reaches AA; the menu entry says so and changes nothing.
+    // between, reaches AA; the command says so and changes nothing.
     void saysWhenNoColourReads()
     {
         TProgram program;
@@ -216,6 +212,9 @@ private slots:
         ChooseTextColor(text);
         QVERIFY(WorstOnTexture(qRgb(0, 0, 0)) < 4.5 && WorstOnTexture(qRgb(255, 255, 255)) < 4.5);
         const QByteArray page = FileBytes(WorkingPage());
+        // A command of the second page, as the label is.
+        QVERIFY(!MainForm->ReadableColorAction->isEnabled());
+        MainForm->PageControl1->setCurrentWidget(MainForm->TabSheet2);
         BoxSeen seen;
         ModalSequence answer({Answer(seen, QMessageBox::Ok)});
         MainForm->ReadableColorAction->trigger();

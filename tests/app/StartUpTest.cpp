@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QWebEnginePage>
+#include <QWindow>
 
 #include "AppTest.h"
 #include "BrowserTest.h"
@@ -86,13 +87,17 @@ private slots:
         QVERIFY(MainForm->findChildren<QWebEnginePage*>().isEmpty());
         QVERIFY(!QOpenGLContext::globalShareContext()->isValid());
 
+        // The window the user sees stays the same window.
+        const WId window = MainForm->winId();
+        QWindow* handle = MainForm->windowHandle();
         MainForm->PageControl1->setCurrentWidget(MainForm->TabSheet2);
         QTRY_VERIFY_WITH_TIMEOUT(ShowsTexture(MainForm->Browser, MainForm->Texture), 10000);
         QCOMPARE(MainForm->Browser->url(), QUrl::fromLocalFile(MainForm->TempDir + QStringLiteral("zel.htm")));
         QVERIFY(EngineProcesses() > 0);  // where they are looked for, they are found
-        // Made now, where the platform has OpenGL at all.
-        QOpenGLContext probe;
-        QCOMPARE(QOpenGLContext::globalShareContext()->isValid(), probe.create());
+        QCOMPARE(MainForm->windowHandle(), handle);
+        QCOMPARE(MainForm->winId(), window);
+        QVERIFY(MainForm->windowHandle()->isExposed());
+        QVERIFY(!QOpenGLContext::globalShareContext()->isValid());
     }
 };
 

@@ -122,6 +122,18 @@ TEST_F(FileReplacement, LibraryWritersFailingPartWayLeaveTheEarlierFile)
         }
 }
 
+// A save the user cancels stops at its next write, in every format.
+TEST_F(FileReplacement, CancelledSaveLeavesTheEarlierFile)
+{
+    const TextureBitmap texture = SampleTexture();
+    for (TextureFormat format : {TextureFormat::Bmp24, TextureFormat::Bmp8, TextureFormat::Jpeg, TextureFormat::Gif}) {
+        Progress progress;
+        progress.Cancel();
+        EXPECT_THROW(SaveTexture(texture, format, old_.string(), &progress), WorkCancelled) << int(format);
+        ExpectOldFileUntouched();
+    }
+}
+
 // A file-size limit makes the system refuse the bytes as a full disk would.
 TEST_F(FileReplacement, FullFileSystemLeavesTheEarlierFile)
 {

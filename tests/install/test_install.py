@@ -29,6 +29,9 @@ INSTALLED_FILES = {
     f"share/applications/{APP_ID}.desktop",
     f"share/metainfo/{APP_ID}.metainfo.xml",
     "share/man/man1/velmora-render.1.gz",
+    "share/man/man1/velmora.1.gz",
+    "share/doc/velmora/copyright",
+    "share/doc/velmora/changelog.gz",
     *(f"share/icons/hicolor/{side}x{side}/apps/{APP_ID}.png" for side in ICON_SIZES),
     f"share/icons/hicolor/scalable/apps/{APP_ID}.svg",
 }
@@ -36,6 +39,13 @@ INSTALLED_FILES = {
 # the test page and the first texture into its working folder.
 WORKING_FILES = ("zel.htm", "zel_bg.bmp")
 START_LIMIT = 120  # seconds; only a guard against a start that never ends
+# Without any display: what the window's command line answers by itself.
+NO_DISPLAY = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+# Each manual page, with its sections.
+MANUAL_PAGES = {
+    "velmora-render": ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "EXAMPLES"),
+    "velmora": ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "KEYS", "FILES", "ENVIRONMENT", "EXIT STATUS"),
+}
 
 
 def run(*args, **kwargs):
@@ -182,27 +192,73 @@ class InstalledTree(unittest.TestCase):
         binaries = [b.text for b in component.iterfind("provides/binary")]
         self.assertEqual(sorted(binaries), sorted(p.name for p in (self.root / "bin").iterdir()))
         version = run(self.root / "bin/velmora-render", "--version").stdout.split()[-1]
-        self.assertEqual([r.get("version") for r in component.iterfind("releases/release")], [version])
+        self.assertEqual(component.find("releases/release").get("version"), version)
 
-    def test_manual_page_renders_cleanly_and_covers_every_option(self):
-        page = self.root / "share/man/man1/velmora-render.1.gz"
+    def test_manual_pages_render_cleanly_and_cover_every_option(self):
         env = dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8")
-        shown = run("man", "--warnings", "-l", page, env=env)
-        self.assertEqual((shown.returncode, shown.stderr), (0, ""))
-        strict = run("groff", "-ww", "-man", "-z", input=gzip.decompress(page.read_bytes()).decode())
-        self.assertEqual((strict.returncode, strict.stderr), (0, ""))
-        whatis = run("lexgrog", page)
-        self.assertEqual(whatis.returncode, 0, whatis.stdout)
-        self.assertIn('"velmora-render - ', whatis.stdout)
+        for program, headings in MANUAL_PAGES.items():
+            with self.subTest(program):
+                page = self.root / f"share/man/man1/{program}.1.gz"
+                shown = run("man", "--warnings", "-l", page, env=env)
+                self.assertEqual((shown.returncode, shown.stderr), (0, ""))
+                strict = run("groff", "-t", "-ww", "-man", "-z", input=gzip.decompress(page.read_bytes()).decode())
+                self.assertEqual((strict.returncode, strict.stderr), (0, ""))
+                whatis = run("lexgrog", page)
+                self.assertEqual(whatis.returncode, 0, whatis.stdout)
+                self.assertIn(f'"{program} - ', whatis.stdout)
 
-        text = shown.stdout.replace("\u2010", "-").replace("\u2212", "-")
-        for heading in ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "EXAMPLES"):
-            self.assertRegex(text, rf"(?m)^{heading}$")
-        usage = run(self.root / "bin/velmora-render", "--help").stdout
-        formats = re.search(r"--format ([\w|]+)", usage).group(1).split("|")
-        for word in (*re.findall(r"(?<![\w-])--?[a-z][\w-]*", usage), *formats):
-            with self.subTest(word):
-                self.assertRegex(text, rf"(?<![\w-]){re.escape(word)}(?![\w-])")
+                text = shown.stdout.replace("\u2010", "-").replace("\u2212", "-")
+                for heading in headings:
+                    self.assertRegex(text, rf"(?m)^{heading}$")
+                usage = run(self.root / "bin" / program, "--help", env=NO_DISPLAY).stdout
+                formats = re.search(r"--format ([\w|]+)", usage)
+                for word in (*re.findall(r"(?<![\w-])--?[a-zA-Z][\w-]*", usage),
+                             *(formats.group(1).split("|") if formats else ())):
+                    with self.subTest(program=program, word=word):
+                        self.assertRegex(text, rf"(?<![\w-]){re.escape(word)}(?![\w-])")
+
+    def test_window_manual_page_names_its_files_and_environment(self):
+        env = dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8")
+        text = run("man", "-l", self.root / "share/man/man1/velmora.1.gz", env=env).stdout
+        sections = dict(re.findall(r"(?ms)^([A-Z][A-Z ]+)\n(.*?)(?=^[A-Z][A-Z ]+\n|\Z)", text))
+        for word in ("zel.htm", "zel_bg.bmp", "velmora-XXXXXX"):
+            self.assertIn(word, sections["FILES"].replace("\u2010", "-"))
+        for variable in ("TMPDIR", "QTWEBENGINE_DISABLE_SANDBOX", "QT_QPA_PLATFORM"):
+            self.assertRegex(sections["ENVIRONMENT"], rf"(?m)^\s+{variable}\b")
+        self.assertIn("sandbox", sections["ENVIRONMENT"])
+
+    def test_window_answers_its_command_line_without_a_display(self):
+        binary = self.root / "bin/velmora"
+        help_text = run(binary, "--help", env=NO_DISPLAY)
+        cases = [
+            # arguments, exit status, standard output, standard error
+            (["--version"], 0, "velmora 1.0\n", ""),
+            (["--help"], 0, help_text.stdout, ""),
+            (["-h"], 0, help_text.stdout, ""),
+            (["--no-such-option"], 2, "", "velmora: unknown option '--no-such-option'\n"),
+            (["picture.png"], 2, "", "velmora: unexpected argument 'picture.png'\n"),
+        ]
+        usage = help_text.stdout.splitlines()[0]
+        self.assertTrue(usage.startswith("usage: velmora "), help_text.stdout)
+        # Qt's own options are listed beside the program's.
+        for option in ("--help", "--version", "-platform", "-style", "-reverse"):
+            self.assertRegex(help_text.stdout, rf"(?m)^\s+(-h, )?{re.escape(option)}\b")
+        for arguments, status, out, err in cases:
+            with self.subTest(arguments=arguments):
+                result = run(binary, *arguments, env=NO_DISPLAY)
+                self.assertEqual(result.returncode, status)
+                self.assertEqual(result.stdout, out)
+                self.assertEqual(result.stderr, err + (usage + "\n" if status == 2 else ""))
+
+    def test_newest_release_is_the_programs_version_in_changelog_and_metainfo(self):
+        version = run(self.root / "bin/velmora", "--version", env=NO_DISPLAY).stdout.split()[-1]
+        changelog = gzip.decompress((self.root / "share/doc/velmora/changelog.gz").read_bytes()).decode()
+        self.assertTrue(changelog.startswith(f"velmora ({version}) "), changelog)
+        signed = re.search(r"(?m)^ -- .+>  (.+)$", changelog).group(1)
+        released = time.strftime("%Y-%m-%d", time.strptime(signed, "%a, %d %b %Y %H:%M:%S %z"))
+        metainfo = ET.parse(self.root / f"share/metainfo/{APP_ID}.metainfo.xml").getroot()
+        newest = metainfo.find("releases/release")
+        self.assertEqual((newest.get("version"), newest.get("date")), (version, released))
 
 
 class DebianPackage(unittest.TestCase):
@@ -222,6 +278,14 @@ class DebianPackage(unittest.TestCase):
         self.assertEqual(self.field("Package"), "velmora")
         self.assertEqual(self.field("Version"), "1.0")
         self.assertEqual(self.deb.name, f"velmora_1.0_{architecture}.deb")
+
+    def test_lintian_finds_nothing(self):
+        # Debian's own checks at their default level: no error, no warning.
+        result = run("lintian", self.deb)
+        self.assertEqual((result.returncode, result.stdout), (0, ""), result.stderr)
+
+    def test_recommends_qts_wayland_platform(self):
+        self.assertIn("qt6-wayland", [r.split()[0] for r in self.field("Recommends").split(", ")])
 
     def test_holds_the_installed_files(self):
         listing = run("dpkg-deb", "-c", self.deb).stdout.splitlines()

@@ -1,0 +1,130 @@
+#include "Accessibility.h"
+
+#include <QAbstractButton>
+#include <QAccessibleWidget>
+#include <QAction>
+#include <QLabel>
+#include <QSlider>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "About.h"
+#include "Controls.h"
+#include "Main.h"
+#include "Size.h"
+#include "SpinEdit.h"
+#include "WebBrowser.h"
+
+namespace velmora {
+
+namespace {
+
+// The keys of the window's command of that name, for the description.
+QString KeysOf(const QWidget& window, const QString& command)
+{
+    for (const QAction* action : window.actions())
+        if (action->text() == command && !action->shortcut().isEmpty())
+            return action->shortcut().toString(QKeySequence::NativeText);
+    return {};
+}
+
+// A command button as a screen reader sees it. Qt's own view of a tool button
+// clicks it inside the screen reader's request, so that a button opening a
+// modal dialog answers only once the dialog has closed, and the screen reader
+// hangs meanwhile. This one answers first and clicks from the event loop.
+class TAccessibleCommandButton : public QAccessibleWidget {
+public:
+    explicit TAccessibleCommandButton(QToolButton* button) : QAccessibleWidget(button) {}
+
+    // A toggle reads as a check box, as Qt has it.
+    QAccessible::Role role() const override
+    {
+        return Button()->isCheckable() ? QAccessible::CheckBox : QAccessible::Button;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = Button()->isCheckable();
+        state.checked = Button()->isChecked();
+        state.pressed = Button()->isDown();
+        return state;
+    }
+
+    QStringList actionNames() const override { return QStringList{Press()} + QAccessibleWidget::actionNames(); }
+
+    void doAction(const QString& action) override
+    {
+        if (action != Press())
+            QAccessibleWidget::doAction(action);
+        else if (Button()->isEnabled())
+            QMetaObject::invokeMethod(Button(), &QAbstractButton::click, Qt::QueuedConnection);
+    }
+
+    QStringList keyBindingsForAction(const QString& action) const override
+    {
+        if (action != Press())
+            return QAccessibleWidget::keyBindingsForAction(action);
+        const QString keys = KeysOf(*Button()->window(), Button()->toolTip());
+        return keys.isEmpty() ? QStringList() : QStringList{keys};
+    }
+
+private:
+    QToolButton* Button() const { return static_cast<QToolButton*>(widget()); }
+    QString Press() const { return Button()->isCheckable() ? toggleAction() : pressAction(); }
+};
+
+QAccessibleInterface* CommandButtons(const QString& className, QObject* object)
+{
+    auto* button = qobject_cast<QToolButton*>(object);
+    if (className == QLatin1String("QToolButton") && button && qobject_cast<TMainForm*>(button->window()))
+        return new TAccessibleCommandButton(button);
+    return nullptr;
+}
+
+void Describe(const TMainForm& form, QAbstractButton* button, const QString& what)
+{
+    const QString keys = KeysOf(form, button->toolTip());
+    button->setAccessibleDescription(keys.isEmpty() ? what : what + QStringLiteral(" (") + keys + QLatin1Char(')'));
+}
+
+}  // namespace
+
+void InstallScreenReaderViews()
+{
+    QAccessible::installFactory(CommandButtons);
+}
+
+void DescribeForScreenReaders(TMainForm& main, TSizeForm& size, TAboutForm& about)
+{
+    for (int page = 0; page < main.PageControl1->count(); ++page)
+        main.PageControl1->widget(page)->setAccessibleName(main.PageControl1->tabText(page).trimmed());
+    main.PaintBox1->setAccessibleName(QStringLiteral("Texture preview"));
+    main.Browser->setAccessibleName(QStringLiteral("Test page"));
+    main.TestBrowser->setAccessibleName(QStringLiteral("Your page"));
+
+    Describe(main, main.GenerateBtn, QStringLiteral("Makes a new texture from new random parameters"));
+    Describe(main, main.SaveBtn, QStringLiteral("Saves the texture as a BMP, JPEG or GIF file"));
+    Describe(main, main.SizeBtn, QStringLiteral("Sets the texture's width and height"));
+    Describe(main, main.ColorBtn, QStringLiteral("Chooses the texture's colour"));
+    Describe(main, main.SmoothBtn, QStringLiteral("Smooths the pattern while pressed"));
+    Describe(main, main.TileBtn, QStringLiteral("Tiles the preview while pressed; otherwise the texture is centred"));
+    Describe(main, main.AboutBtn, QStringLiteral("Shows the program's name and version"));
+    Describe(main, main.ColorFontBtn, QStringLiteral("Chooses the colour of the test page's text and links"));
+    Describe(main, main.SeHTMLBtn, QStringLiteral("Opens an HTML page of your own here"));
+    Describe(main, main.SelBGBtn,
+             QStringLiteral("Chooses your page's background picture, which the texture then replaces"));
+    main.ContrastBar->setAccessibleDescription(QStringLiteral("The texture's contrast, from 10 to 50"));
+
+    size.EditWidth->setAccessibleName(QStringLiteral("Width"));
+    size.EditHeight->setAccessibleName(QStringLiteral("Height"));
+    for (QWidget* field : {static_cast<QWidget*>(size.EditWidth), static_cast<QWidget*>(size.EditHeight)})
+        field->setAccessibleDescription(QStringLiteral("In pixels, from 5 to 10000"));
+
+    for (TImage* logo : {about.ImageLogoOff, about.ImageLogoOn}) {
+        logo->setAccessibleName(QStringLiteral("Logo"));
+        logo->setAccessibleDescription(QStringLiteral("A click writes a mail to ") + MailAddress);
+    }
+}
+
+}  // namespace velmora

@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+namespace velmora {
+
+// What the window's command line asks for. The program itself takes only
+// --help and --version; everything else it accepts is one of Qt's own
+// options, which the application object reads later.
+struct CommandLine {
+    enum class Request { Run, Help, Version, Refuse };
+    Request What = Request::Run;
+    std::string Problem;  // why the line was refused
+};
+
+// Read before anything of Qt exists, so that help and version need no display.
+CommandLine ReadCommandLine(int argc, const char* const argv[]);
+
+// The usage line, and the help with every option.
+extern const char* const WindowUsage;
+std::string WindowHelp();
+
+}  // namespace velmora
