@@ -97,9 +97,10 @@ std::string WindowHelp()
                        "\n      --version    shows the version and ends"
                        "\n\nQt's options, with one dash or two:\n";
     for (const QtOption& option : QtOptions) {
-        std::string form = "  -" + std::string(option.Name);
+        std::string form = "  -";
+        form += option.Name;
         if (!option.Value.empty())
-            form += " " + std::string(option.Value);
+            form.append(" ").append(option.Value);
         form.resize(std::max<std::size_t>(form.size() + 1, 36), ' ');
         help += form + std::string(option.Meaning) + "\n";
     }

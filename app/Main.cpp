@@ -25,6 +25,7 @@
 #include "PreviewTiles.h"
 #include "Size.h"
 #include "TextureImage.h"
+#include "WebBrowser.h"
 #include "WorkingFolder.h"
 #include "export/SaveTexture.h"
 #include "texture/GenerateTexture.h"
@@ -41,6 +42,8 @@ TMainForm::TMainForm()
     TempDir = Working.Path();
     ConnectHandlers();
     Commands = MakeCommands(*this);
+    Browser->Commands = Commands->PageCommands(TabSheet2);
+    TestBrowser->Commands = Commands->PageCommands(TabSheet3);
     CreateWebTools();
     RunHandler([this] { FormCreate(); });
 }

@@ -64,6 +64,8 @@ void TWebBrowser::contextMenuEvent(QContextMenuEvent* event)
                                     [this] { triggerPageAction(QWebEnginePage::Copy); });
     copy->setEnabled(request->editFlags().testFlag(QWebEngineContextMenuRequest::CanCopy));
     menu->addAction(pageAction(QWebEnginePage::SelectAll));
+    menu->addSeparator();
+    menu->addActions(Commands);
     menu->popup(event->globalPos());
 }
 

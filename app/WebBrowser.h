@@ -26,6 +26,10 @@ public:
     // The settings every page loads with; asking for them makes the page.
     QWebEngineSettings* settings();
 
+    // The commands of the window's page that holds the browser, which its
+    // menu lists after its own.
+    QList<QAction*> Commands;
+
 protected:
     // The view's own handlers would make a page of their own; without one
     // there is nothing to show or hide.

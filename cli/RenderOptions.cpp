@@ -21,7 +21,7 @@ const char* const RenderHelp =
     "  --contrast 10..50     (20)\n"
     "  --no-smooth           no smoothing pass\n"
     "  --format FORMAT       bmp24, bmp8, jpeg, gif, png or webp (default: by the name's extension)\n"
-    "  --webp-effort 0..9    0 fastest, 9 smallest (8)\n"
+    "  --webp-effort 0..9    a WebP by libwebp's preset, 0 fastest to 9 smallest, not the program's own encoder\n"
     "  --json                print a JSON object instead of the parameter line: the command, the\n"
     "                        parameters, the file, its format and size, and the texture's average,\n"
     "                        darkest and lightest colour\n"

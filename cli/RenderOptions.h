@@ -32,7 +32,7 @@ struct RenderOptions {
     int Contrast = 20;
     bool Smooth = true;
     std::optional<TextureFormat> Format;            // unset: chosen by the output name's extension
-    int WebpEffort = DefaultWebpEffort;
+    std::optional<int> WebpEffort = std::nullopt;   // unset: the program's own WebP encoder
     bool Json = false;                              // a JSON object instead of the parameter line
     std::optional<TColor> TextColor;                // its worst contrast on the texture, in the JSON
     CssForm Css = CssForm::None;                    // the CSS rule instead of the parameter line

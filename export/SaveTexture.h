@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "Webp.h"
@@ -12,14 +13,14 @@ enum class TextureFormat { Bmp24, Bmp8, Jpeg, Gif, Png, Webp };
 
 // What some forms carry or weigh beyond the pixels.
 struct TextureFileOptions {
-    std::string Comment;                 // PNG: a tEXt "Comment", none when empty
-    int WebpEffort = DefaultWebpEffort;  // WebP: 0 fastest to 9 smallest
-    int JpegQuality = 100;               // JPEG: 1 to 100
+    std::string Comment;                           // PNG: a tEXt "Comment", none when empty
+    std::optional<int> WebpEffort = std::nullopt;  // WebP: libwebp's preset 0 to 9, none for the program's own encoder
+    int JpegQuality = 100;                         // JPEG: 1 to 100
 };
 
 // Writes the texture to the stream in the given form. Reports the rows
-// written to `progress`, WebP its encoder's percentage, PNG nothing: its
-// library makes it whole.
+// written to `progress`, except for PNG and WebP, which are made whole
+// before a byte is written.
 void WriteTexture(const TextureBitmap& texture, TextureFormat format, TStream& stream,
                   const TextureFileOptions& options = {}, Progress* progress = nullptr);
 

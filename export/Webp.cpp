@@ -7,13 +7,13 @@
 
 #include <webp/encode.h>
 
+#include "LosslessWebp.h"
+
 namespace velmora {
 namespace {
 
 struct WebpSession {
     TStream* stream = nullptr;
-    Progress* progress = nullptr;
-    int percent = 0;  // reported so far
     std::exception_ptr pending;
 };
 
@@ -28,19 +28,6 @@ int WriteToStream(const std::uint8_t* data, std::size_t size, const WebPPicture*
         session.pending = std::current_exception();
         return 0;
     }
-}
-
-// The encoder stops when its progress hook returns 0.
-int ReportProgress(int percent, const WebPPicture* picture)
-{
-    WebpSession& session = *static_cast<WebpSession*>(picture->custom_ptr);
-    if (session.progress->Cancelled()) {
-        session.pending = std::make_exception_ptr(WorkCancelled());
-        return 0;
-    }
-    session.progress->Advance(percent - session.percent);
-    session.percent = percent;
-    return 1;
 }
 
 // The picture's pixels, freed whatever happens.
@@ -76,11 +63,13 @@ private:
 
 }  // namespace
 
-void WriteWebp(const TextureBitmap& texture, TStream& stream, int effort, Progress* progress)
+void WriteWebp(const TextureBitmap& texture, TStream& stream, std::optional<int> effort)
 {
+    if (!effort)
+        return WriteLosslessWebp(texture, stream);
     WebPConfig config;
-    if (!WebPConfigInit(&config) || !WebPConfigLosslessPreset(&config, effort))
-        throw std::invalid_argument("WebP effort " + std::to_string(effort) + " out of range");
+    if (!WebPConfigInit(&config) || !WebPConfigLosslessPreset(&config, *effort))
+        throw std::invalid_argument("WebP effort " + std::to_string(*effort) + " out of range");
     config.exact = 1;
     ArgbPicture argb(texture);
     WebPPicture& picture = argb.Picture();
@@ -88,11 +77,6 @@ void WriteWebp(const TextureBitmap& texture, TStream& stream, int effort, Progre
     session.stream = &stream;
     picture.writer = WriteToStream;
     picture.custom_ptr = &session;
-    if (progress) {
-        session.progress = progress;
-        progress->AddToTotal(100);
-        picture.progress_hook = ReportProgress;
-    }
     if (WebPEncode(&config, &picture))
         return;
     if (session.pending)

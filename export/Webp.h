@@ -1,22 +1,21 @@
 #pragma once
-#include "platform/Progress.h"
+#include <optional>
+
 #include "platform/Stream.h"
 #include "texture/TextureBitmap.h"
 
 namespace velmora {
 
-// The lossless encoder's effort, as its presets number it: 0 is the fastest,
-// 9 the smallest. From 8 on it also tries spatial prediction over the palette,
-// which the texture's ramp of colours favours: at 4000 x 4000 level 8 is a
-// ninth smaller than 7 for under twice the time, and 9 takes seven times as
-// long again to save a further 0.03 %.
+// libwebp's lossless presets, as --webp-effort numbers them: 0 is the
+// fastest, 9 the smallest.
 inline constexpr int MaxWebpEffort = 9;
-inline constexpr int DefaultWebpEffort = 8;
 
-// A lossless WebP of the texture's colours, every pixel exact. Given
-// `progress`, it reports the encoder's percentage there, and stops with
-// WorkCancelled soon after the work is cancelled.
-void WriteWebp(const TextureBitmap& texture, TStream& stream, int effort = DefaultWebpEffort,
-               Progress* progress = nullptr);
+// A lossless WebP of the texture's colours, every pixel exact. Without an
+// effort the program's own encoder writes it, at every size: for these
+// textures within 0.1 % of libwebp's preset 8 (a few dozen bytes on small ones),
+// in a fraction of a second and little more memory than the file, where
+// libwebp takes minutes and gigabytes at the largest sizes. With an effort,
+// libwebp writes it with that preset.
+void WriteWebp(const TextureBitmap& texture, TStream& stream, std::optional<int> effort = std::nullopt);
 
 }  // namespace velmora

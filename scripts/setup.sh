@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-webengine-dev qt6-qpa-plugins libqt6webenginecore6-bin
-  libjpeg62-turbo-dev libgif-dev libpng-dev libwebp-dev libspng-dev webp
+  libjpeg62-turbo-dev libgif-dev zlib1g-dev libpng-dev libwebp-dev libspng-dev webp
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-pil fonts-dejavu-core xauth xvfb openbox x11-utils xdotool
   # checking the installed desktop files and making the Debian package

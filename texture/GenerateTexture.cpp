@@ -4,11 +4,10 @@
 #include <array>
 #include <atomic>
 #include <cstring>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "TextureField.h"
+#include "platform/Parallel.h"
 
 namespace velmora {
 namespace {
@@ -17,26 +16,7 @@ namespace {
 int ThreadCount(std::size_t pixels)
 {
     constexpr std::size_t SmallTexture = 1 << 18;
-    return pixels < SmallTexture ? 1 : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
-}
-
-// Runs work(t) for every t below `threads`, t = 0 on the calling thread. A
-// thread the system refuses leaves its share to the calling thread: the
-// generator reports no errors of its own.
-template <typename Work>
-void OnAllThreads(int threads, Work work)
-{
-    std::vector<std::jthread> helpers;
-    helpers.reserve(threads);
-    int started = 1;
-    try {
-        for (; started < threads; ++started)
-            helpers.emplace_back(work, started);
-    } catch (const std::system_error&) {
-    }
-    work(0);
-    for (int t = started; t < threads; ++t)
-        work(t);
+    return pixels < SmallTexture ? 1 : CoreCount();
 }
 
 // The field rows are made in mirrored pairs, top pair first, by whichever

@@ -1,5 +1,5 @@
 // Every texture format's encoding time and size, the WebP efforts, and the
-// PNG writer against the same encoding through libspng.
+// PNG writer against a like encoding through libspng.
 #include <benchmark/benchmark.h>
 #include <spng.h>
 #include <zlib.h>
@@ -62,16 +62,17 @@ void WebpEffort(benchmark::State& state)
     Measure(state, 4000, [&](const TextureBitmap& t, TStream& out) { WriteTexture(t, TextureFormat::Webp, out, options); });
 }
 
-// The PNG writer's work done through libspng: the same chunks, filters and
-// deflate strategy, both made in memory and the smaller passed on, so the
-// sizes match and the times compare the libraries.
 int Collect(spng_ctx*, void* user, void* bytes, std::size_t length)
 {
-    static_cast<TMemoryStream*>(user)->Write(bytes, length);
+    static_cast<TStream*>(user)->Write(bytes, length);
     return 0;
 }
 
-void EncodeWithSpng(const TextureBitmap& texture, int filters, TMemoryStream& out)
+// What the PNG writer makes of these textures, done through libspng on one
+// core: the same chunks, the Average filter on every row (the one the writer
+// picks for them) and the same deflate strategy, so the times compare one
+// core against all of them.
+void EncodeWithSpng(const TextureBitmap& texture, TStream& out)
 {
     spng_ctx* ctx = spng_ctx_new(SPNG_CTX_ENCODER);
     spng_set_png_stream(ctx, Collect, &out);
@@ -91,7 +92,7 @@ void EncodeWithSpng(const TextureBitmap& texture, int filters, TMemoryStream& ou
     text.length = comment.size();
     text.text = comment.data();
     spng_set_text(ctx, &text, 1);
-    spng_set_option(ctx, SPNG_FILTER_CHOICE, filters);
+    spng_set_option(ctx, SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_AVG);
     spng_set_option(ctx, SPNG_IMG_COMPRESSION_STRATEGY, Z_RLE);
     int error = spng_encode_image(ctx, nullptr, 0, SPNG_FMT_PNG, SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE);
     for (int row = 0; row < texture.Height() && !error; ++row)
@@ -103,13 +104,7 @@ void EncodeWithSpng(const TextureBitmap& texture, int filters, TMemoryStream& ou
 
 void PngWithSpng(benchmark::State& state)
 {
-    Measure(state, static_cast<int>(state.range(0)), [](const TextureBitmap& t, TStream& out) {
-        TMemoryStream filtered, plain;
-        EncodeWithSpng(t, SPNG_FILTER_CHOICE_ALL, filtered);
-        EncodeWithSpng(t, SPNG_FILTER_CHOICE_NONE, plain);
-        const auto& smaller = filtered.Data().size() <= plain.Data().size() ? filtered.Data() : plain.Data();
-        out.WriteBuffer(smaller.data(), smaller.size());
-    });
+    Measure(state, static_cast<int>(state.range(0)), EncodeWithSpng);
 }
 
 void Sides(benchmark::internal::Benchmark* b) { b->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond); }

@@ -6,6 +6,7 @@
 
 #include "LiteralTexture.h"
 #include "bench/NullStream.h"
+#include "bench/SmoothingChain.h"
 #include "export/Bmp.h"
 #include "export/Jpeg.h"
 #include "export/SaveTexture.h"
@@ -72,12 +73,8 @@ void Pass_Smoothing(benchmark::State& state)
 {
     const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     TextureField field = MakeTextureField(w, h, false, SeedSevenGain, SeedSevenFreq);
-    for (auto _ : state) {
-        Extremes extremes;
-        for (int i = 0; i < h; ++i)
-            SmoothRow(field.data(), w, h, i, extremes);
-        benchmark::DoNotOptimize(extremes);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench::SmoothEveryRow(field, w, h));
 }
 
 // The field and the smoothing together, as the render overlaps them.

@@ -235,21 +235,22 @@ private slots:
         QCOMPARE(chosen ? int(*chosen) : -1, expected);
     }
 
-    // Closed while a large texture's WebP is being made, the dialog stops
-    // that work before it is gone: no size comes in afterwards.
+    // Closed while a large texture's GIF is being made, the dialog stops
+    // that work before it is gone, and drops what waited behind it: no size
+    // comes in afterwards.
     void closingStopsTheWork()
     {
-        const TextureBitmap texture = Sample(3000, 3000);
+        const TextureBitmap texture = Sample(4000, 4000);
         TExportDialog dialog(nullptr, texture);
         dialog.show();
         QTRY_VERIFY_WITH_TIMEOUT(
-            dialog.Meter().Making() == TextureFormat::Webp && dialog.Meter().Fraction() > 0, 120000);
-        QVERIFY(Part<QProgressBar>(&dialog, "MeasureProgress")->isVisible());
+            dialog.Meter().Making() == TextureFormat::Gif && dialog.Meter().Fraction() > 0, 120000);
+        QTRY_VERIFY(Part<QProgressBar>(&dialog, "MeasureProgress")->isVisible());
         dialog.reject();
         QVERIFY(!dialog.Meter().Busy());
         QCOMPARE(dialog.Meter().Cancelled(), 1);
-        QVERIFY(!dialog.SizeOf(TextureFormat::Webp));
-        QVERIFY(!dialog.SizeOf(TextureFormat::Jpeg));  // waited behind it, and was dropped
+        for (const TextureFormat format : {TextureFormat::Gif, TextureFormat::Webp, TextureFormat::Jpeg})
+            QVERIFY(!dialog.SizeOf(format));
     }
 
     // Ctrl+E opens it on the first page only.

@@ -182,13 +182,12 @@ TEST_F(FileReplacement, FormatsWrittenByRowsReportEachRowOnce)
 {
     for (TextureFormat format : {TextureFormat::Bmp24, TextureFormat::Bmp8, TextureFormat::Jpeg, TextureFormat::Gif,
                                  TextureFormat::Png, TextureFormat::Webp}) {
-        // WebP reports its encoder's hundred percent instead of rows; PNG nothing.
-        const bool reports = format != TextureFormat::Png;
+        const bool byRows = format != TextureFormat::Png && format != TextureFormat::Webp;
         Progress progress;
         progress.AddToTotal(100);  // a row counted twice would pass the half
         SaveTexture(SampleTexture(), format, old_.string(), &progress);
-        EXPECT_EQ(progress.Total(), reports ? 200 : 100);
-        EXPECT_EQ(progress.Fraction(), reports ? 0.5 : 0.0);
+        EXPECT_EQ(progress.Total(), byRows ? 200 : 100);
+        EXPECT_EQ(progress.Fraction(), byRows ? 0.5 : 0.0);
     }
 }
 
