@@ -78,9 +78,13 @@ TCommands* MakeCommands(TMainForm& form)
     commands->AddButton(form.TabSheet1, form.ColorBtn, key(Qt::CTRL | Qt::Key_K));
     commands->AddButton(form.TabSheet1, form.SmoothBtn, key(Qt::CTRL | Qt::Key_M));
     commands->AddButton(form.TabSheet1, form.TileBtn, key(Qt::CTRL | Qt::Key_T));
-    // Undo, Redo, Copy, Paste, Texture Parameters and Export for the Web join
-    // the first page here, each through Add() with its handler.
+    // Undo, Redo, Copy, Paste and Texture Parameters join the first page
+    // here, each through Add() with its handler.
+    form.ExportForWebAction = commands->Add(form.TabSheet1, QStringLiteral("Export for the Web\u2026"),
+                                           key(Qt::CTRL | Qt::Key_E), [&form] { form.ExportForWebClick(); });
     commands->AddButton(form.TabSheet2, form.ColorFontBtn, key(Qt::CTRL | Qt::Key_F));
+    form.ReadableColorAction = commands->Add(form.TabSheet2, QStringLiteral("Readable Text Color\u2026"), {},
+                                             [&form] { form.ContrastLabelClick(); });
     commands->AddButton(form.TabSheet3, form.SeHTMLBtn, key(Qt::CTRL | Qt::Key_O));
     commands->AddButton(form.TabSheet3, form.SelBGBtn, key(Qt::CTRL | Qt::Key_B));
     // The About button lies on the first page, but About is there on every page.

@@ -44,6 +44,7 @@ TMainForm::TMainForm()
     Commands = MakeCommands(*this);
     Browser->Commands = Commands->PageCommands(TabSheet2);
     TestBrowser->Commands = Commands->PageCommands(TabSheet3);
+    CreateWebTools();
     RunHandler([this] { FormCreate(); });
 }
 

@@ -12,6 +12,7 @@
 #include "html/TestPage.h"
 #include "texture/TextureBitmap.h"
 
+class QAction;
 class QFrame;
 class QPainter;
 class QSlider;
@@ -22,6 +23,7 @@ namespace velmora {
 
 class TColorDialog;
 class TCommands;
+class TContrastLabel;
 class TOpenDialog;
 class TBackgroundLink;
 class TPaintBox;
@@ -115,8 +117,20 @@ public:
     // overwrite an existing file; errors of writing are thrown.
     bool SaveTextureAs(TSavePictureDialog& Dialog, bool ConfirmOverwrite);
 
+    // For the web: the text colour's contrast on the texture, shown on the
+    // second page, with the offer of the nearest readable colour; and the
+    // texture's files for a web page with their sizes and CSS (Ctrl+E on the
+    // first page). Their commands are among Commands.
+    TContrastLabel* ContrastLabel;
+    QAction* ReadableColorAction;
+    QAction* ExportForWebAction;
+    void ContrastLabelClick();
+    void ExportForWebClick();
+
     // The test page and the user's page.
     void ColorFontBtnClick();
+    // Shows the test page in the colour ColorDialog2 holds, as chosen.
+    void FontColorChosen();
     void PageControl1Change();
     void SeHTMLBtnClick();
     void SelBGBtnClick();
@@ -140,6 +154,7 @@ protected:
 private:
     void CreateControls();
     void ConnectHandlers();
+    void CreateWebTools();
     void FormCreate();
     void FormClose();
     void FormResize();

@@ -19,6 +19,11 @@ void TMainForm::ColorFontBtnClick()
 {
     if (!ColorDialog2->Execute())
         return;
+    FontColorChosen();
+}
+
+void TMainForm::FontColorChosen()
+{
     Memo1.SetFontColor(ColorDialog2->Color());
     RestoreWorkingFolder();
     Memo1.SaveToFile(QFile::encodeName(TempDir + WorkingPageName).toStdString());

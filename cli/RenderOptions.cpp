@@ -3,13 +3,37 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace velmora {
 
 const char* const RenderUsage =
     "usage: velmora-render -o FILE|- [--size WxH] [--seed N | --params WAVEGAIN,RINGFREQ] "
     "[--color RRGGBB] [--contrast 10..50] [--no-smooth] [--format bmp24|bmp8|jpeg|gif|png|webp] "
-    "[--webp-effort 0..9] [--version]";
+    "[--webp-effort 0..9] [--json [--text-color RRGGBB]] [--css[=data]] [--count N] [--version]";
+
+const char* const RenderHelp =
+    "  -o, --output FILE|-   the file to write; - is standard output\n"
+    "  --size WxH            5..10000 a side (100x100)\n"
+    "  --seed N              draw the parameters as Generate does (default: the time)\n"
+    "  --params WAVEGAIN,RINGFREQ  the two parameters themselves\n"
+    "  --color RRGGBB        the tint (00FFFF)\n"
+    "  --contrast 10..50     (20)\n"
+    "  --no-smooth           no smoothing pass\n"
+    "  --format FORMAT       bmp24, bmp8, jpeg, gif, png or webp (default: by the name's extension)\n"
+    "  --webp-effort 0..9    a WebP by libwebp's preset, 0 fastest to 9 smallest, not the program's own encoder\n"
+    "  --json                print a JSON object instead of the parameter line: the command, the\n"
+    "                        parameters, the file, its format and size, and the texture's average,\n"
+    "                        darkest and lightest colour\n"
+    "  --text-color RRGGBB   with --json: add the text colour's worst contrast on the texture\n"
+    "                        (contrast_ratio) and whether it reaches WCAG AA and AAA\n"
+    "  --css                 print the CSS rule for the file instead of the parameter line:\n"
+    "                        background: #RRGGBB url(\"NAME\") repeat;  (the texture's average colour)\n"
+    "  --css=data            the same rule with the file inside it as a data: URI\n"
+    "  --count N             render N (1..100000) textures of the seeds S, S+1, ... in parallel, S from\n"
+    "                        --seed or at random; {seed} in FILE stands for each seed (required for N > 1)\n"
+    "  -h, --help            this text\n"
+    "  --version             the program's name and version";
 
 namespace {
 
@@ -61,22 +85,23 @@ void ParseParams(const std::string& text, RenderOptions& options)
 }
 
 // Web order, red first; the colour value keeps red in its lowest byte.
-void ParseColor(const std::string& text, RenderOptions& options)
+TColor ParseColor(const std::string& text)
 {
     const auto rgb = text.size() == 6 && text.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos
                          ? std::optional<unsigned long>(std::strtoul(text.c_str(), nullptr, 16))
                          : std::nullopt;
     if (!rgb)
         throw UsageError("malformed colour '" + text + "', expected RRGGBB");
-    options.Color = ((*rgb >> 16) & 0xFF) | (*rgb & 0xFF00) | ((*rgb & 0xFF) << 16);
+    return ((*rgb >> 16) & 0xFF) | (*rgb & 0xFF00) | ((*rgb & 0xFF) << 16);
 }
+
+const std::pair<const char*, TextureFormat> Formats[] = {
+    {"bmp24", TextureFormat::Bmp24}, {"bmp8", TextureFormat::Bmp8}, {"jpeg", TextureFormat::Jpeg},
+    {"gif", TextureFormat::Gif},     {"png", TextureFormat::Png},   {"webp", TextureFormat::Webp}};
 
 void ParseFormat(const std::string& text, RenderOptions& options)
 {
-    static const std::pair<const char*, TextureFormat> formats[] = {
-        {"bmp24", TextureFormat::Bmp24}, {"bmp8", TextureFormat::Bmp8}, {"jpeg", TextureFormat::Jpeg},
-        {"gif", TextureFormat::Gif},     {"png", TextureFormat::Png},   {"webp", TextureFormat::Webp}};
-    for (const auto& [formatName, format] : formats)
+    for (const auto& [formatName, format] : Formats)
         if (text == formatName) {
             options.Format = format;
             return;
@@ -84,7 +109,32 @@ void ParseFormat(const std::string& text, RenderOptions& options)
     throw UsageError("unknown format '" + text + "'");
 }
 
+// The new options go together only in some ways.
+void CheckCombinations(const RenderOptions& options)
+{
+    if (options.TextColor && !options.Json)
+        throw UsageError("--text-color goes with --json");
+    if (options.Css == CssForm::Rule && options.Output == "-")
+        throw UsageError("--css names the file, which standard output has not; --css=data carries it");
+    if (!options.Count)
+        return;
+    if (options.Parameters)
+        throw UsageError("--count and --params exclude each other: --count draws from consecutive seeds");
+    if (*options.Count > 1 && options.Output.find("{seed}") == std::string::npos)
+        throw UsageError("--count " + std::to_string(*options.Count) + " needs {seed} in the output name");
+    if (options.Seed && *options.Seed > std::numeric_limits<std::uint32_t>::max() - std::uint32_t(*options.Count - 1))
+        throw UsageError("the seeds of --seed and --count go beyond 4294967295");
+}
+
 }  // namespace
+
+const char* FormatName(TextureFormat format)
+{
+    for (const auto& [formatName, each] : Formats)
+        if (each == format)
+            return formatName;
+    return "";
+}
 
 RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments)
 {
@@ -123,8 +173,23 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments)
         } else if (name == "--params")
             ParseParams(takeValue(), options);
         else if (name == "--color")
-            ParseColor(takeValue(), options);
-        else if (name == "--contrast") {
+            options.Color = ParseColor(takeValue());
+        else if (name == "--text-color")
+            options.TextColor = ParseColor(takeValue());
+        else if (name == "--json")
+            options.Json = true;
+        else if (name == "--css") {
+            // Its one value goes after "=": a lone --css leaves the next argument alone.
+            if (inlineValue && value != "data")
+                throw UsageError("unknown CSS form '" + value + "', expected --css or --css=data");
+            options.Css = inlineValue ? CssForm::Data : CssForm::Rule;
+        } else if (name == "--count") {
+            const std::string& text = takeValue();
+            const auto count = ParseWhole<int>(text);
+            if (!count || *count < 1 || *count > MaxCount)
+                throw UsageError("count '" + text + "' out of range, expected 1..100000");
+            options.Count = *count;
+        } else if (name == "--contrast") {
             const std::string& text = takeValue();
             const auto contrast = ParseWhole<int>(text);
             if (!contrast || *contrast < 10 || *contrast > 50)
@@ -149,6 +214,7 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments)
         throw UsageError("--seed and --params exclude each other");
     if (!haveOutput)
         throw UsageError("missing output file (-o FILE)");
+    CheckCombinations(options);
     return options;
 }
 

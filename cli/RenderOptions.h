@@ -17,6 +17,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// --css: the rule naming the file, or the rule carrying it as a data: URI.
+enum class CssForm { None, Rule, Data };
+
+inline constexpr int MaxCount = 100000;
+
 struct RenderOptions {
     std::string Output;                             // "-": standard output
     int Width = 100;
@@ -28,11 +33,20 @@ struct RenderOptions {
     bool Smooth = true;
     std::optional<TextureFormat> Format;            // unset: chosen by the output name's extension
     std::optional<int> WebpEffort = std::nullopt;   // unset: the program's own WebP encoder
+    bool Json = false;                              // a JSON object instead of the parameter line
+    std::optional<TColor> TextColor;                // its worst contrast on the texture, in the JSON
+    CssForm Css = CssForm::None;                    // the CSS rule instead of the parameter line
+    std::optional<int> Count;                       // textures of consecutive seeds, "{seed}" in Output
     bool Help = false;
     bool Version = false;
 };
 
 extern const char* const RenderUsage;
+// What --help prints after the usage line: the options one by one.
+extern const char* const RenderHelp;
+
+// The name --format takes for the format: "bmp24", "png", ...
+const char* FormatName(TextureFormat format);
 
 RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments);
 

@@ -6,6 +6,30 @@
 #include "platform/StdoutStream.h"
 
 namespace velmora {
+namespace {
+
+// Passes the bytes on, counting them, and keeps a copy when given a place for one.
+class TCountingStream : public TStream {
+public:
+    TCountingStream(TStream& target, std::vector<std::uint8_t>* copy) : target_(target), copy_(copy) {}
+    std::size_t Write(const void* buffer, std::size_t count) override
+    {
+        const std::size_t written = target_.Write(buffer, count);
+        count_ += written;
+        if (copy_)
+            copy_->insert(copy_->end(), static_cast<const std::uint8_t*>(buffer),
+                          static_cast<const std::uint8_t*>(buffer) + written);
+        return written;
+    }
+    std::uint64_t Count() const { return count_; }
+
+private:
+    TStream& target_;
+    std::vector<std::uint8_t>* copy_;
+    std::uint64_t count_ = 0;
+};
+
+}  // namespace
 
 TextureFormat OutputFormat(const RenderOptions& options)
 {
@@ -30,15 +54,18 @@ std::string ReproducingCommand(const RenderOptions& options, const TextureParame
     return line;
 }
 
-void WriteRenderedTexture(const TextureBitmap& texture, const RenderOptions& options,
-                          const TextureParameters& parameters)
+std::uint64_t WriteRenderedTexture(const TextureBitmap& texture, const RenderOptions& options,
+                                   const TextureParameters& parameters, std::vector<std::uint8_t>* copy)
 {
     TextureFileOptions fileOptions;
     fileOptions.Comment = ReproducingCommand(options, parameters);
     fileOptions.WebpEffort = options.WebpEffort;
+    std::uint64_t written = 0;
     const auto writeTo = [&](auto& stream) {
-        WriteTexture(texture, OutputFormat(options), stream, fileOptions);
+        TCountingStream watched(stream, copy);
+        WriteTexture(texture, OutputFormat(options), watched, fileOptions);
         stream.Close();
+        written = watched.Count();
     };
     if (options.Output == "-") {
         TStdoutStream out;
@@ -47,6 +74,7 @@ void WriteRenderedTexture(const TextureBitmap& texture, const RenderOptions& opt
         TFileStream file(options.Output);
         writeTo(file);
     }
+    return written;
 }
 
 }  // namespace velmora

@@ -1,12 +1,13 @@
-// velmora-render: renders one texture to a file without the desktop app.
+// velmora-render: renders textures to files without the desktop app.
+#include <unistd.h>
+
 #include <cstdio>
 #include <ctime>
 #include <exception>
 
 #include "RenderOptions.h"
-#include "RenderOutput.h"
+#include "Rendering.h"
 #include "platform/RemovalOnSignal.h"
-#include "texture/GenerateTexture.h"
 
 using namespace velmora;
 
@@ -19,6 +20,38 @@ TextureParameters ParametersFor(const RenderOptions& options)
     RandomGenerator& random = ProgramRandom();
     random.Seed(options.Seed ? *options.Seed : static_cast<std::uint32_t>(std::time(nullptr)));
     return DrawTextureParameters(random);
+}
+
+// --count: the reports go to standard output, and to a terminal on standard
+// error a line that counts the textures written, put aside while a report is printed.
+void RunBatch(const RenderOptions& options)
+{
+    const std::uint32_t first = options.Seed ? *options.Seed : RandomFirstSeed(*options.Count);
+    if (!options.Seed)
+        std::fprintf(stderr, "velmora-render: first seed %u\n", first);
+    const bool counting = isatty(STDERR_FILENO);
+    // Standard output may be carrying the one picture itself.
+    std::FILE* reports = options.Output == "-" ? stderr : stdout;
+    try {
+        RenderBatch(
+            options, first,
+            [&](const std::string& line) {
+                if (counting)
+                    std::fputs("\r\033[K", stderr);
+                std::fprintf(reports, "%s\n", line.c_str());
+                std::fflush(reports);
+            },
+            [&](int done) {
+                if (counting)
+                    std::fprintf(stderr, "\r%d of %d textures written", done, *options.Count);
+            });
+    } catch (...) {
+        if (counting)
+            std::fputs("\n", stderr);
+        throw;
+    }
+    if (counting)
+        std::fputs("\n", stderr);
 }
 
 }  // namespace
@@ -35,7 +68,7 @@ int main(int argc, char** argv)
         return 2;
     }
     if (options.Help) {
-        std::printf("%s\n", RenderUsage);
+        std::printf("%s\n%s\n", RenderUsage, RenderHelp);
         return 0;
     }
     if (options.Version) {
@@ -43,13 +76,13 @@ int main(int argc, char** argv)
         return 0;
     }
     try {
-        const TextureParameters p = ParametersFor(options);
-        TextureBitmap texture(options.Width, options.Height);
-        texture.SetPalette(MakeTintPalette(options.Color));
-        GenerateTexture(texture, options.Smooth, p.WaveGain, p.RingFreq, ContrastOf(options.Contrast));
-        WriteRenderedTexture(texture, options, p);
-        // Standard output may be carrying the picture itself.
-        std::fprintf(options.Output == "-" ? stderr : stdout, "wave-gain=%.9g ring-freq=%.9g\n", p.WaveGain, p.RingFreq);
+        if (options.Count) {
+            RunBatch(options);
+        } else {
+            const std::string report = RenderReport(options, RenderTexture(options, ParametersFor(options)));
+            // Standard output may be carrying the picture itself.
+            std::fprintf(options.Output == "-" ? stderr : stdout, "%s\n", report.c_str());
+        }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "velmora-render: %s\n", error.what());
         return 1;

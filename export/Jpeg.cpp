@@ -72,7 +72,7 @@ void TermDestination(j_compress_ptr cinfo)
 }
 
 // Kept free of objects with destructors: a failure jumps back into it.
-void Compress(JpegSession& session, const TextureBitmap& texture, JSAMPROW row, Progress* progress)
+void Compress(JpegSession& session, const TextureBitmap& texture, JSAMPROW row, Progress* progress, int quality)
 {
     jpeg_compress_struct& cinfo = session.cinfo;
     if (setjmp(session.failed)) {
@@ -87,7 +87,7 @@ void Compress(JpegSession& session, const TextureBitmap& texture, JSAMPROW row, 
     cinfo.input_components = 3;
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 100, TRUE);
+    jpeg_set_quality(&cinfo, quality, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
     const TintPalette& palette = texture.Palette();
     while (cinfo.next_scanline < cinfo.image_height) {
@@ -106,7 +106,7 @@ void Compress(JpegSession& session, const TextureBitmap& texture, JSAMPROW row, 
 
 }  // namespace
 
-void WriteJpeg(const TextureBitmap& texture, TStream& stream, Progress* progress)
+void WriteJpeg(const TextureBitmap& texture, TStream& stream, Progress* progress, int quality)
 {
     JpegSession session;
     session.stream = &stream;
@@ -116,7 +116,7 @@ void WriteJpeg(const TextureBitmap& texture, TStream& stream, Progress* progress
     session.destination.empty_output_buffer = EmptyBuffer;
     session.destination.term_destination = TermDestination;
     std::vector<JSAMPLE> row(static_cast<std::size_t>(texture.Width()) * 3);
-    Compress(session, texture, row.data(), progress);
+    Compress(session, texture, row.data(), progress, quality);
     if (session.pending)
         std::rethrow_exception(session.pending);
 }

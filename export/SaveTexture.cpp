@@ -10,15 +10,14 @@ namespace velmora {
 void WriteTexture(const TextureBitmap& texture, TextureFormat format, TStream& stream,
                   const TextureFileOptions& options, Progress* progress)
 {
-    // PNG and WebP are made whole before they are written, and only the
-    // renderer writes them.
+    // PNG and WebP are made whole before they are written.
     const bool byRows = format != TextureFormat::Png && format != TextureFormat::Webp;
     if (progress && byRows)
         progress->AddToTotal(texture.Height());
     switch (format) {
     case TextureFormat::Bmp24: WriteBmp24(texture, stream, progress); break;
     case TextureFormat::Bmp8: WriteBmp8(texture, stream, progress); break;
-    case TextureFormat::Jpeg: WriteJpeg(texture, stream, progress); break;
+    case TextureFormat::Jpeg: WriteJpeg(texture, stream, progress, options.JpegQuality); break;
     case TextureFormat::Gif: {
         TGIFImage gif;
         gif.RowProgress = progress;

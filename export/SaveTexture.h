@@ -15,6 +15,7 @@ enum class TextureFormat { Bmp24, Bmp8, Jpeg, Gif, Png, Webp };
 struct TextureFileOptions {
     std::string Comment;                           // PNG: a tEXt "Comment", none when empty
     std::optional<int> WebpEffort = std::nullopt;  // WebP: libwebp's preset 0 to 9, none for the program's own encoder
+    int JpegQuality = 100;                         // JPEG: 1 to 100
 };
 
 // Writes the texture to the stream in the given form. Reports the rows

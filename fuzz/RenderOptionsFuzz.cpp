@@ -38,5 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(!options.Parameters || (std::isfinite(options.Parameters->WaveGain) && std::isfinite(options.Parameters->RingFreq)),
             "the parameters are finite");
     Require((options.Color & 0xFF000000u) == 0, "the colour has three bytes");
+    Require(!options.TextColor || options.Json, "a text colour comes with --json");
+    Require(!(options.Css == CssForm::Rule && options.Output == "-"), "the CSS rule names a file");
+    Require(!options.Count || (*options.Count >= 1 && *options.Count <= MaxCount), "the count is 1..100000");
+    Require(!options.Count || *options.Count == 1 || options.Output.find("{seed}") != std::string::npos,
+            "several textures have {seed} in their name");
+    Require(!options.Count || !options.Parameters, "a count draws its parameters from seeds");
+    Require(!options.Count || !options.Seed || *options.Seed + std::uint64_t(*options.Count - 1) <= 0xFFFFFFFFu,
+            "the last seed fits in 32 bits");
     return 0;
 }

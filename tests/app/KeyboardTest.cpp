@@ -51,6 +51,17 @@ constexpr Listed Commands[] = {
     {2, "SelBGBtn", "Ctrl+B"},
 };
 
+// The commands that no button stands for, listed after the page's buttons.
+struct Unbuttoned {
+    int Page;
+    const char* Text;
+    const char* Keys;
+};
+constexpr Unbuttoned OtherCommands[] = {
+    {0, "Export for the Web\u2026", "Ctrl+E"},
+    {1, "Readable Text Color\u2026", ""},
+};
+
 QString SourceText(const char* path)
 {
     return QString::fromUtf8(FileBytes(QStringLiteral(VELMORA_SOURCE "/") + QLatin1String(path)));
@@ -115,6 +126,9 @@ private slots:
             for (const Listed& command : Commands)
                 if (command.Page == page)
                     expected << Button(command.Button)->toolTip() + QLatin1Char(' ') + command.Keys;
+            for (const Unbuttoned& command : OtherCommands)
+                if (command.Page == page)
+                    expected << QString::fromUtf8(command.Text) + QLatin1Char(' ') + command.Keys;
             expected << QStringLiteral("About F1");
             QCOMPARE(listed, expected);
         }
@@ -193,6 +207,17 @@ private slots:
                      command.Button);
             QVERIFY2(manual.contains(QRegularExpression(QStringLiteral("\\n[^\\n]*\\t%1\\t%2\\n").arg(name, keys))),
                      command.Button);
+        }
+        // Their names as far as the ellipsis, which the manual page writes as an escape.
+        for (const Unbuttoned& command : OtherCommands) {
+            if (!*command.Keys)
+                continue;
+            const QString name = QRegularExpression::escape(QString::fromUtf8(command.Text).chopped(1));
+            const QString keys = QRegularExpression::escape(QLatin1String(command.Keys));
+            const QRegularExpression row(QStringLiteral("\\n\\|[^\\n]*\\| %1\u2026 \\| %2 \\|").arg(name, keys));
+            const QRegularExpression line(QStringLiteral("\\n[^\\n]*\\t%1\\\\\\[u2026\\]\\t%2\\n").arg(name, keys));
+            QVERIFY2(readme.contains(row), command.Text);
+            QVERIFY2(manual.contains(line), command.Text);
         }
     }
 };

@@ -366,13 +366,15 @@ private slots:
                 return QTest::qWaitFor([&] { return !(entries = VisibleMenuEntries()).isEmpty(); }, 1000);
             }(),
             10000);
-        QCOMPARE(entries, (QStringList{"Reload", "(Copy)", "Select all", "Font Color", "About"}));
+        QCOMPARE(entries,
+                 (QStringList{"Reload", "(Copy)", "Select all", "Font Color", "Readable Text Color\u2026", "About"}));
 
         // With something selected, it can be copied.
         PageScript(MainForm->Browser, QStringLiteral("document.execCommand('selectAll')"));
         QTest::mouseClick(MainForm->Browser->focusProxy(), Qt::RightButton, {}, QPoint(300, 250));
         QVERIFY(QTest::qWaitFor([&] { return !(entries = VisibleMenuEntries()).isEmpty(); }, 10000));
-        QCOMPARE(entries, (QStringList{"Reload", "Copy", "Select all", "Font Color", "About"}));
+        QCOMPARE(entries,
+                 (QStringList{"Reload", "Copy", "Select all", "Font Color", "Readable Text Color\u2026", "About"}));
     }
 
     // Without a page chosen the third page loads nothing; a page chosen need

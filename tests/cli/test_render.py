@@ -1,5 +1,10 @@
 """velmora-render run as a user would, its files read back with Pillow."""
+import base64
+import json
+import math
 import os
+import pty
+import re
 import shlex
 import signal
 import struct
@@ -241,6 +246,8 @@ class RenderTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0)
         self.assertTrue(result.stdout.startswith("usage: velmora-render -o FILE"))
         self.assertIn("--format bmp24|bmp8|jpeg|gif|png|webp", result.stdout)
+        for option in ("--json", "--text-color RRGGBB", "--css ", "--css=data", "--count N"):
+            self.assertIn("\n  " + option, result.stdout)
 
 
 class WebFormatTest(unittest.TestCase):
@@ -358,6 +365,253 @@ class WebFormatTest(unittest.TestCase):
     def test_version_prints_the_name_and_the_about_box_version(self):
         result = render("--version")
         self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "velmora-render 1.0\n", ""))
+
+
+def luminance(rgb):
+    """WCAG 2.x relative luminance of an sRGB colour."""
+    def linear(value):
+        c = value / 255
+        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (linear(v) for v in rgb)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def ratio(a, b):
+    la, lb = luminance(a), luminance(b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+
+
+def web(rgb):
+    return "#%02X%02X%02X" % tuple(rgb)
+
+
+def texture_colours(path):
+    """Average (each channel rounded to the nearest, halves up), darkest and
+    lightest colour of a decoded picture, and the distinct colours in it."""
+    with Image.open(path) as image:
+        pixels = list(image.convert("RGB").getdata())
+    n = len(pixels)
+    average = [(2 * sum(p[c] for p in pixels) + n) // (2 * n) for c in range(3)]
+    present = set(pixels)
+    return average, min(present, key=luminance), max(present, key=luminance), present
+
+
+class ScriptOutputTest(unittest.TestCase):
+    """--json, --css and --count, checked against the written files as Pillow reads them."""
+
+    FIELDS = ["command", "wave_gain", "ring_freq", "width", "height", "contrast", "color", "smooth",
+              "file", "format", "bytes", "average_color", "darkest_color", "lightest_color"]
+    CONTRAST_FIELDS = ["contrast_ratio", "wcag_aa", "wcag_aaa"]
+
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.addCleanup(self.dir.cleanup)
+
+    def path(self, name):
+        return os.path.join(self.dir.name, name)
+
+    def test_json_describes_the_file_and_its_colours(self):
+        cases = [
+            # name, options, text colour (None: no --text-color)
+            ("t.png", ("--size", "64x48", "--seed", "3", "--color", "3366CC"), "000000"),
+            ("t.png", ("--size", "64x48", "--seed", "3", "--color", "3366CC"), "FFFFFF"),
+            ("t.bmp", ("--size", "37x23", "--params", "0.3,0.05", "--color", "FFFFFF", "--contrast", "50",
+                       "--no-smooth", "--format", "bmp8"), "777777"),
+            ("t.gif", ("--size", "50x40", "--seed", "9"), None),
+            ("t.webp", ("--size", "30x30", "--seed", "4", "--color", "800000", "--contrast", "35"), "FFFFFF"),
+            ("t.webp", ("--size", "30x30", "--seed", "4", "--color", "800000", "--contrast", "35"), "C08040"),
+        ]
+        for name, options, text in cases:
+            with self.subTest(name=name, text=text):
+                out = self.path(name)
+                extra = ("--text-color", text) if text else ()
+                result = render(*options, *extra, "--json", "-o", out)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                lines = result.stdout.splitlines()
+                self.assertEqual(len(lines), 1, result.stdout)
+                report = json.loads(lines[0])
+                self.assertEqual(list(report), self.FIELDS + (self.CONTRAST_FIELDS if text else []))
+
+                plain = render(*options, "-o", self.path("plain-" + name))
+                gain, freq = (float(part.split("=")[1]) for part in plain.stdout.split())
+                command = shlex.split(report["command"])
+                self.assertEqual(command[0], "velmora-render")
+                self.assertEqual(read(self.path("plain-" + name)), read(out))
+                remade = self.path("remade-" + name)
+                self.assertEqual(render(*command[1:], *options[-2:] if "--format" in options else (),
+                                        "-o", remade).returncode, 0)
+                self.assertEqual(read(remade), read(out))
+                self.assertEqual((report["wave_gain"], report["ring_freq"]), (gain, freq))
+
+                size = options[options.index("--size") + 1]
+                self.assertEqual("%dx%d" % (report["width"], report["height"]), size)
+                self.assertEqual(report["contrast"], int(options[options.index("--contrast") + 1])
+                                 if "--contrast" in options else 20)
+                self.assertEqual(report["color"], "#" + (options[options.index("--color") + 1]
+                                                         if "--color" in options else "00FFFF"))
+                self.assertEqual(report["smooth"], "--no-smooth" not in options)
+                self.assertEqual(report["file"], out)
+                with Image.open(out) as image:
+                    self.assertEqual(report["format"], {"PNG": "png", "BMP": "bmp8", "GIF": "gif",
+                                                        "WEBP": "webp"}[image.format])
+                self.assertEqual(report["bytes"], os.path.getsize(out))
+
+                average, darkest, lightest, present = texture_colours(out)
+                self.assertEqual(report["average_color"], web(average))
+                self.assertEqual(report["darkest_color"], web(darkest))
+                self.assertEqual(report["lightest_color"], web(lightest))
+                if text:
+                    rgb = bytes.fromhex(text)
+                    worst = min(ratio(rgb, colour) for colour in present)
+                    # Rounded down: a ratio shown as 4.50 reaches AA.
+                    self.assertEqual("%.2f" % report["contrast_ratio"], "%.2f" % (math.floor(worst * 100 + 1e-9) / 100))
+                    self.assertEqual(report["wcag_aa"], worst >= 4.5)
+                    self.assertEqual(report["wcag_aaa"], worst >= 7)
+
+    def test_json_of_a_png_names_its_comment_as_the_command(self):
+        out = self.path("c.png")
+        result = render("--size", "40x30", "--seed", "12", "--color", "996633", "--no-smooth", "--json", "-o", out)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with Image.open(out) as image:
+            self.assertEqual(json.loads(result.stdout)["command"], image.text["Comment"])
+
+    def test_css_rule_and_data_uri_carry_the_file(self):
+        common = ("--size", "48x32", "--params", "0.7,0.3", "--color", "3366CC")
+        types = {"png": "image/png", "webp": "image/webp", "gif": "image/gif", "jpeg": "image/jpeg",
+                 "bmp8": "image/bmp", "bmp24": "image/bmp"}
+        # The fallback is the texture's average colour, whatever the format does to the colours.
+        reference = self.path("reference.bmp")
+        self.assertEqual(render(*common, "--format", "bmp8", "-o", reference).returncode, 0)
+        average = web(texture_colours(reference)[0])
+        for fmt, mime in types.items():
+            with self.subTest(fmt):
+                name = "my tile#%s.%s" % (fmt, fmt)
+                out = self.path(name)
+                rule = render(*common, "--format", fmt, "--css", "-o", out)
+                self.assertEqual(rule.returncode, 0, rule.stderr)
+                quoted = name.replace(" ", "%20").replace("#", "%23")
+                self.assertEqual(rule.stdout, 'background: %s url("%s") repeat;\n' % (average, quoted))
+                data = render(*common, "--format", fmt, "--css=data", "-o", out)
+                self.assertEqual(data.returncode, 0, data.stderr)
+                match = re.fullmatch(r'background: (#[0-9A-F]{6}) url\("data:([a-z/]+);base64,([A-Za-z0-9+/=]+)"\) '
+                                     r'repeat;\n', data.stdout)
+                self.assertIsNotNone(match, data.stdout[:200])
+                self.assertEqual(match.group(1), average)
+                self.assertEqual(match.group(2), mime)
+                self.assertEqual(base64.b64decode(match.group(3), validate=True), read(out))
+        # To standard output: the rule goes to standard error, as the parameter line does.
+        piped = render_bytes(*common, "--format", "gif", "--css=data", "-o", "-")
+        self.assertEqual(piped.returncode, 0, piped.stderr)
+        carried = re.search(rb"base64,([A-Za-z0-9+/=]+)", piped.stderr).group(1)
+        self.assertEqual(base64.b64decode(carried), piped.stdout)
+        with_json = render(*common, "--css", "--json", "-o", self.path("j.png"))
+        self.assertEqual(json.loads(with_json.stdout)["css"], 'background: %s url("j.png") repeat;' % average)
+
+    def test_count_writes_the_files_of_single_runs(self):
+        for fmt, extra in (("png", ("--json",)), ("gif", ()), ("webp", ("--css",))):
+            with self.subTest(fmt):
+                folder = self.path(fmt)
+                os.mkdir(folder)
+                common = ("--size", "120x90", "--color", "804020", *extra)
+                batch = render(*common, "--count", "7", "--seed", "4294967289",
+                               "-o", os.path.join(folder, "t-{seed}-{seed}." + fmt))
+                self.assertEqual(batch.returncode, 0, batch.stderr)
+                self.assertEqual(batch.stderr, "")
+                seeds = range(4294967289, 4294967296)
+                self.assertEqual(sorted(os.listdir(folder)), sorted(f"t-{s}-{s}.{fmt}" for s in seeds))
+                singles = []
+                for seed in seeds:
+                    single = self.path(f"single-{seed}.{fmt}")
+                    one = render(*common, "--seed", str(seed), "-o", single)
+                    self.assertEqual(one.returncode, 0, one.stderr)
+                    self.assertEqual(read(os.path.join(folder, f"t-{seed}-{seed}.{fmt}")), read(single))
+                    singles.append(one.stdout.replace(f"single-{seed}.{fmt}", f"t-{seed}-{seed}.{fmt}")
+                                             .replace(self.dir.name, folder))
+                # One report per file, in the order of the seeds.
+                self.assertEqual(batch.stdout, "".join(singles))
+
+    def test_count_without_a_seed_draws_and_prints_the_first(self):
+        result = render("--size", "20x20", "--count", "3", "-o", self.path("r{seed}.bmp"))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        first = int(re.fullmatch(r"velmora-render: first seed (\d+)\n", result.stderr).group(1))
+        self.assertEqual(sorted(os.listdir(self.dir.name)), sorted(f"r{s}.bmp" for s in range(first, first + 3)))
+        again = self.path("again.bmp")
+        self.assertEqual(render("--size", "20x20", "--seed", str(first + 2), "-o", again).returncode, 0)
+        self.assertEqual(read(again), read(self.path(f"r{first + 2}.bmp")))
+
+    def test_failing_batch_stops_and_leaves_nothing_partial(self):
+        missing = os.path.join(self.path("no-folder"), "t-{seed}.png")
+        result = render("--count", "5", "--seed", "1", "-o", missing)
+        self.assertEqual(result.returncode, 1)
+        self.assertRegex(result.stderr, r"\Avelmora-render: Cannot create file .*/no-folder/t-[1-5]\.png\n\Z")
+        self.assertEqual(result.stdout, "")
+        self.assertEqual(os.listdir(self.dir.name), [])
+
+        # One of the names is a folder: that file fails and the batch stops
+        # far short of its 100 000 textures. What it leaves are whole files,
+        # each the one its seed makes.
+        folder = self.path("batch")
+        os.makedirs(os.path.join(folder, "t-103.png"))
+        common = ("--size", "40x30", "--color", "3366CC")
+        result = render(*common, "--count", "100000", "--seed", "100", "-o", os.path.join(folder, "t-{seed}.png"))
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr, "velmora-render: Cannot create file %s\n" % os.path.join(folder, "t-103.png"))
+        left = sorted(os.listdir(folder), key=lambda name: int(name[2:-4]))
+        self.assertLess(len(left), 100000)
+        for name in left:
+            self.assertRegex(name, r"\At-\d+\.png\Z")  # no unfinished temporary beside them
+        for name in [name for name in left if name != "t-103.png"][:12]:
+            single = self.path("single.png")
+            self.assertEqual(render(*common, "--seed", name[2:-4], "-o", single).returncode, 0)
+            self.assertEqual(read(os.path.join(folder, name)), read(single), name)
+        for name in left[12:]:
+            with Image.open(os.path.join(folder, name)) as image:
+                image.load()
+        # The reports, in the order of the seeds, stop before the failed one.
+        self.assertLessEqual(len(result.stdout.splitlines()), 3)
+
+    def test_progress_goes_to_a_terminal_only(self):
+        out = self.path("p{seed}.bmp")
+        quiet = render("--size", "20x20", "--count", "3", "--seed", "1", "-o", out)
+        self.assertEqual((quiet.returncode, quiet.stderr), (0, ""))
+        main, terminal = pty.openpty()
+        process = subprocess.Popen([RENDER, "--size", "20x20", "--count", "3", "--seed", "1", "-o", out],
+                                   stdout=subprocess.PIPE, stderr=terminal)
+        os.close(terminal)
+        shown = b""
+        while True:
+            try:
+                chunk = os.read(main, 4096)
+            except OSError:  # the terminal's last writer has gone
+                break
+            if not chunk:
+                break
+            shown += chunk
+        os.close(main)
+        self.assertEqual(process.wait(timeout=120), 0)
+        self.assertIn(b"3 of 3 textures written", shown)
+        self.assertEqual(process.stdout.read().decode(), quiet.stdout)
+        process.stdout.close()
+
+    def test_refused_combinations_exit_2(self):
+        cases = {
+            "count zero": ["--count", "0", "-o", "t{seed}.png"],
+            "count too high": ["--count", "100001", "-o", "t{seed}.png"],
+            "several without {seed}": ["--count", "2", "-o", "t.png"],
+            "count with params": ["--count", "1", "--params", "0.5,0.5", "-o", "t{seed}.png"],
+            "seeds beyond 32 bits": ["--count", "3", "--seed", "4294967294", "-o", "t{seed}.png"],
+            "text colour without json": ["--text-color", "000000", "-o", "t.png"],
+            "malformed text colour": ["--json", "--text-color", "00000", "-o", "t.png"],
+            "unknown css form": ["--css=inline", "-o", "t.png"],
+            "css naming standard output": ["--css", "-o", "-"],
+        }
+        for problem, args in cases.items():
+            with self.subTest(problem):
+                result = subprocess.run([RENDER, *args], capture_output=True, text=True, timeout=120,
+                                        cwd=self.dir.name)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertEqual(len(result.stderr.splitlines()), 2, result.stderr)
+                self.assertEqual(os.listdir(self.dir.name), [])
 
 
 if __name__ == "__main__":

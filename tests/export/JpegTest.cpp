@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <csetjmp>
 
 #include <jpeglib.h>
 
 #include "export/Jpeg.h"
+#include "export/SaveTexture.h"
 #include "texture/GenerateTexture.h"
 
 using namespace velmora;
@@ -34,6 +36,7 @@ struct Decoded {
     int densityUnit = -1, xDensity = 0, yDensity = 0, components = 0, colorSpace = 0;
     int sampling[3][2] = {};
     bool quantAllOnes[2] = {};
+    int quantFirst[2][2] = {};  // the first two entries of each table
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgb;
 };
@@ -57,6 +60,8 @@ Decoded Decode(const std::vector<std::uint8_t>& bytes)
         d.quantAllOnes[t] = cinfo.quant_tbl_ptrs[t] != nullptr;
         for (int k = 0; k < DCTSIZE2 && d.quantAllOnes[t]; ++k)
             d.quantAllOnes[t] = cinfo.quant_tbl_ptrs[t]->quantval[k] == 1;
+        for (int k = 0; k < 2 && cinfo.quant_tbl_ptrs[t]; ++k)
+            d.quantFirst[t][k] = cinfo.quant_tbl_ptrs[t]->quantval[k];
     }
     cinfo.out_color_space = JCS_RGB;
     jpeg_start_decompress(&cinfo);
@@ -132,6 +137,25 @@ TEST(Jpeg, ShowsTheTextureColoursTopRowFirst)
     const double error = MeanError(t, d, false);
     EXPECT_LT(error, 1.0);
     EXPECT_GT(MeanError(t, d, true), 50.0);
+}
+
+// Quality 50 takes the example tables of the JPEG standard as they are
+// (16, 11, ... and 17, 18, ...), 25 doubles them, and 100, the default, makes
+// every entry 1.
+TEST(Jpeg, QualityScalesTheStandardTables)
+{
+    const std::pair<int, std::array<int, 4>> cases[] = {
+        {50, {16, 11, 17, 18}}, {25, {32, 22, 34, 36}}, {100, {1, 1, 1, 1}}};
+    for (const auto& [quality, expected] : cases) {
+        TextureFileOptions options;
+        options.JpegQuality = quality;
+        TMemoryStream out;
+        WriteTexture(SampleTexture(), TextureFormat::Jpeg, out, options);
+        const Decoded d = Decode(out.Data());
+        EXPECT_EQ((std::array<int, 4>{d.quantFirst[0][0], d.quantFirst[0][1], d.quantFirst[1][0], d.quantFirst[1][1]}),
+                  expected)
+            << quality;
+    }
 }
 
 TEST(Jpeg, TwoSavesOfOneTextureAreIdentical)

@@ -1,0 +1,281 @@
+// Export for the Web: the sizes it shows against the files it writes, read
+// back by decoders of their own, the byte budget, the CSS, and the work in
+// the background that closing the dialog stops.
+#include <QBuffer>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include "AppTest.h"
+#include "app/ExportDialog.h"
+#include "texture/GenerateTexture.h"
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+TextureBitmap Sample(int width, int height, TColor tint = 0x996633)
+{
+    TextureBitmap texture(width, height);
+    texture.SetPalette(MakeTintPalette(tint));
+    GenerateTexture(texture, true, 0.6f, 0.11f, ContrastOf(30));
+    return texture;
+}
+
+QRgb ColourAt(const TextureBitmap& texture, int x, int y)
+{
+    const PaletteEntry& e = texture.Palette()[texture.Pixel(y, x)];
+    return qRgb(e.Red, e.Green, e.Blue);
+}
+
+// Each channel averaged over the pixels, rounded to the nearest, as "#RRGGBB".
+QString AverageOf(const TextureBitmap& texture)
+{
+    qint64 sums[3] = {};
+    for (int y = 0; y < texture.Height(); ++y)
+        for (int x = 0; x < texture.Width(); ++x) {
+            const QRgb c = ColourAt(texture, x, y);
+            sums[0] += qRed(c), sums[1] += qGreen(c), sums[2] += qBlue(c);
+        }
+    const qint64 n = qint64(texture.Width()) * texture.Height();
+    QString text = QStringLiteral("#");
+    for (const qint64 sum : sums)
+        text += QStringLiteral("%1").arg((2 * sum + n) / (2 * n), 2, 16, QLatin1Char('0')).toUpper();
+    return text;
+}
+
+// The picture as a decoder other than the program's reads it: Qt's for PNG,
+// GIF and JPEG, dwebp for WebP.
+QImage Decoded(const QString& file)
+{
+    if (!file.endsWith(QLatin1String(".webp")))
+        return QImage(file).convertToFormat(QImage::Format_RGB32);
+    QProcess dwebp;
+    dwebp.start(QStringLiteral("dwebp"), {file, QStringLiteral("-ppm"), QStringLiteral("-o"), file + ".ppm"});
+    if (!dwebp.waitForFinished(60000) || dwebp.exitCode() != 0)
+        return {};
+    return QImage(file + ".ppm").convertToFormat(QImage::Format_RGB32);
+}
+
+// The largest difference of a channel between the picture and the texture.
+int Difference(const QImage& image, const TextureBitmap& texture)
+{
+    if (image.size() != QSize(texture.Width(), texture.Height()))
+        return 256;
+    int worst = 0;
+    for (int y = 0; y < texture.Height(); ++y)
+        for (int x = 0; x < texture.Width(); ++x) {
+            const QRgb a = image.pixel(x, y), b = ColourAt(texture, x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+        }
+    return worst;
+}
+
+template <typename Widget>
+Widget* Part(QWidget* dialog, const char* name)
+{
+    auto* part = dialog->findChild<Widget*>(QLatin1String(name));
+    if (!part)
+        qWarning("no %s in the dialog", name);
+    return part;
+}
+
+const char* const Names[] = {"Png", "Webp", "Jpeg", "Gif"};
+const TextureFormat FormatsShown[] = {TextureFormat::Png, TextureFormat::Webp, TextureFormat::Jpeg, TextureFormat::Gif};
+
+// The number the size label shows.
+qulonglong ShownBytes(QWidget* dialog, const char* name)
+{
+    const QString text = Part<QLabel>(dialog, (std::string(name) + "Size").c_str())->text();
+    return QString(text.section(QLatin1Char(' '), 0, 0)).remove(QLatin1Char(',')).toULongLong();
+}
+
+bool AllMeasured(const TExportDialog& dialog)
+{
+    return std::all_of(std::begin(FormatsShown), std::end(FormatsShown),
+                       [&](TextureFormat f) { return dialog.SizeOf(f).has_value(); });
+}
+
+}  // namespace
+
+class ExportDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Each format saved: the file is as large as the dialog said, shows the
+    // texture, and comes with its CSS rule; files up to 32 KiB also with
+    // the rule that carries them.
+    void sizesAreThoseOfTheFilesWritten()
+    {
+        // Its GIF is larger than 32 KiB, its PNG and WebP are not.
+        const TextureBitmap texture = Sample(240, 200);
+        TExportDialog dialog(nullptr, texture);
+        dialog.show();
+        QTRY_VERIFY_WITH_TIMEOUT(AllMeasured(dialog), 60000);
+        QTemporaryDir folder;
+        const QString average = AverageOf(texture);
+        int carried = 0;
+        for (int i = 0; i < 4; ++i) {
+            const QString name = QStringLiteral("tile %1").arg(i);  // no extension: the format gives it
+            const QString written = folder.filePath(name) + QStringList{".png", ".webp", ".jpg", ".gif"}[i];
+            Part<QRadioButton>(&dialog, (std::string(Names[i]) + "Choice").c_str())->click();
+            ModalSequence save({ConfirmFile(folder.filePath(name))});
+            Part<QPushButton>(&dialog, "SaveButton")->click();
+            QCOMPARE(save.Met, 1u);
+            const QByteArray bytes = FileBytes(written);
+            QCOMPARE(qulonglong(bytes.size()), ShownBytes(&dialog, Names[i]));
+            QCOMPARE(qulonglong(bytes.size()), qulonglong(*dialog.SizeOf(FormatsShown[i])));
+            // JPEG at the dialog's quality 90 comes close; the others are exact.
+            QVERIFY2(Difference(Decoded(written), texture) <= (i == 2 ? 24 : 0), Names[i]);
+
+            const QString fileName = QUrl::toPercentEncoding(QFileInfo(written).fileName());
+            QCOMPARE(Part<QLineEdit>(&dialog, "CssRule")->text(),
+                     QStringLiteral("background: %1 url(\"%2\") repeat;").arg(average, fileName));
+            auto* data = Part<QLineEdit>(&dialog, "CssDataRule");
+            QCOMPARE(data->isVisible(), bytes.size() <= 32 * 1024);
+            if (data->isVisible()) {
+                ++carried;
+                const QString rule = data->text();
+                const QString prefix = QStringLiteral("background: %1 url(\"data:image/%2;base64,")
+                                           .arg(average, QStringList{"png", "webp", "jpeg", "gif"}[i]);
+                QVERIFY2(rule.startsWith(prefix) && rule.endsWith(QStringLiteral("\") repeat;")),
+                         qPrintable(rule.left(80)));
+                const QString base64 = rule.mid(prefix.size()).chopped(10);
+                QCOMPARE(QByteArray::fromBase64(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors), bytes);
+                Part<QPushButton>(&dialog, "CopyCssDataRule")->click();
+                QCOMPARE(QApplication::clipboard()->text(), rule);
+            }
+            Part<QPushButton>(&dialog, "CopyCssRule")->click();
+            QCOMPARE(QApplication::clipboard()->text(), Part<QLineEdit>(&dialog, "CssRule")->text());
+        }
+        QVERIFY(carried >= 2 && carried <= 3);
+    }
+
+    // A new quality makes the JPEG anew: a better one is larger.
+    void qualityRemakesTheJpeg()
+    {
+        const TextureBitmap texture = Sample(200, 150);
+        TExportDialog dialog(nullptr, texture);
+        dialog.show();
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.SizeOf(TextureFormat::Jpeg), 60000);
+        const auto atNinety = *dialog.SizeOf(TextureFormat::Jpeg);
+        Part<QSpinBox>(&dialog, "JpegQuality")->setValue(100);
+        QVERIFY(!dialog.SizeOf(TextureFormat::Jpeg));
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.SizeOf(TextureFormat::Jpeg), 60000);
+        QVERIFY(*dialog.SizeOf(TextureFormat::Jpeg) > atNinety);
+        QCOMPARE(ShownBytes(&dialog, "Jpeg"), qulonglong(*dialog.SizeOf(TextureFormat::Jpeg)));
+    }
+
+    void budgetMarksTheSmallestThatFits()
+    {
+        const TextureBitmap texture = Sample(160, 120);
+        TExportDialog dialog(nullptr, texture);
+        dialog.show();
+        QTRY_VERIFY_WITH_TIMEOUT(AllMeasured(dialog), 60000);
+        std::vector<qulonglong> sizes;
+        for (const char* name : Names)
+            sizes.push_back(ShownBytes(&dialog, name));
+        auto sorted = sizes;
+        std::sort(sorted.begin(), sorted.end());
+        Part<QCheckBox>(&dialog, "BudgetCheck")->setChecked(true);
+        for (const qulonglong budget : {sorted[0] - 1, sorted[0], sorted[1] + 1, sorted[3], sorted[3] * 2}) {
+            Part<QSpinBox>(&dialog, "Budget")->setValue(int(budget));
+            // The smallest of those within the budget, found here.
+            int expected = -1;
+            for (int i = 0; i < 4; ++i)
+                if (sizes[i] <= budget && (expected < 0 || sizes[i] < sizes[expected]))
+                    expected = i;
+            for (int i = 0; i < 4; ++i) {
+                auto* size = Part<QLabel>(&dialog, (std::string(Names[i]) + "Size").c_str());
+                QCOMPARE(size->text().contains(QStringLiteral("in budget")), i == expected);
+                QCOMPARE(size->font().bold(), i == expected);
+            }
+            if (expected >= 0)
+                QVERIFY(Part<QRadioButton>(&dialog, (std::string(Names[expected]) + "Choice").c_str())->isChecked());
+            QCOMPARE(Part<QLabel>(&dialog, "BudgetNote")->text().startsWith(QStringLiteral("none fits")), expected < 0);
+        }
+        // The mark picks its format, but the user may still pick another.
+        const int other = sizes[0] == sorted[3] ? 1 : 0;
+        Part<QRadioButton>(&dialog, (std::string(Names[other]) + "Choice").c_str())->click();
+        QVERIFY(Part<QRadioButton>(&dialog, (std::string(Names[other]) + "Choice").c_str())->isChecked());
+    }
+
+    void smallestWithinPrefersLosslessAtEqualSize_data()
+    {
+        QTest::addColumn<qulonglong>("png");
+        QTest::addColumn<qulonglong>("jpeg");
+        QTest::addColumn<qulonglong>("gif");
+        QTest::addColumn<qulonglong>("budget");
+        QTest::addColumn<int>("expected");  // -1: none
+        QTest::newRow("smallest fits") << 500ull << 300ull << 400ull << 1000ull << int(TextureFormat::Jpeg);
+        QTest::newRow("lossless at equal size") << 500ull << 400ull << 400ull << 1000ull << int(TextureFormat::Gif);
+        QTest::newRow("only the larger fits") << 500ull << 300ull << 400ull << 299ull << -1;
+        QTest::newRow("budget exactly") << 500ull << 600ull << 700ull << 500ull << int(TextureFormat::Png);
+        QTest::newRow("first of equal lossless") << 400ull << 900ull << 400ull << 400ull << int(TextureFormat::Png);
+    }
+
+    void smallestWithinPrefersLosslessAtEqualSize()
+    {
+        QFETCH(qulonglong, png);
+        QFETCH(qulonglong, jpeg);
+        QFETCH(qulonglong, gif);
+        QFETCH(qulonglong, budget);
+        QFETCH(int, expected);
+        const auto chosen =
+            SmallestWithin({{TextureFormat::Png, png}, {TextureFormat::Jpeg, jpeg}, {TextureFormat::Gif, gif}}, budget);
+        QCOMPARE(chosen ? int(*chosen) : -1, expected);
+    }
+
+    // Closed while a large texture's GIF is being made, the dialog stops
+    // that work before it is gone, and drops what waited behind it: no size
+    // comes in afterwards.
+    void closingStopsTheWork()
+    {
+        const TextureBitmap texture = Sample(4000, 4000);
+        TExportDialog dialog(nullptr, texture);
+        dialog.show();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            dialog.Meter().Making() == TextureFormat::Gif && dialog.Meter().Fraction() > 0, 120000);
+        QTRY_VERIFY(Part<QProgressBar>(&dialog, "MeasureProgress")->isVisible());
+        dialog.reject();
+        QVERIFY(!dialog.Meter().Busy());
+        QCOMPARE(dialog.Meter().Cancelled(), 1);
+        for (const TextureFormat format : {TextureFormat::Gif, TextureFormat::Webp, TextureFormat::Jpeg})
+            QVERIFY(!dialog.SizeOf(format));
+    }
+
+    // Ctrl+E opens it on the first page only.
+    void shortcutOnTheFirstPage()
+    {
+        TProgram program;
+        QAction* action = MainForm->ExportForWebAction;
+        QCOMPARE(action->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
+        QVERIFY(MainForm->actions().contains(action));
+        bool opened = false;
+        {
+            ModalHandler look([&](QWidget* modal) {
+                opened = qobject_cast<TExportDialog*>(modal) != nullptr;
+                QCOMPARE(modal->windowTitle(), QStringLiteral("Export for the Web"));
+            });
+            QTest::keyClick(MainForm, Qt::Key_E, Qt::ControlModifier);
+            QVERIFY(look.Handled);
+        }
+        QVERIFY(opened);
+        MainForm->PageControl1->setCurrentWidget(MainForm->TabSheet3);
+        QVERIFY(!action->isEnabled());
+        MainForm->PageControl1->setCurrentWidget(MainForm->TabSheet1);
+        QVERIFY(action->isEnabled());
+    }
+};
+
+VELMORA_APP_TEST_MAIN(ExportDialogTest)
+#include "ExportDialogTest.moc"

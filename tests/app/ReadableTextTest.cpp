@@ -1,0 +1,231 @@
+// The second page's contrast label: the worst contrast of the text colour
+// on the texture, worked out here from the texture's pixels, and the
+// readable colour it offers, taken through the page as a chosen colour is.
+#include <cmath>
+
+#include <QColorDialog>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "AppTest.h"
+#include "BrowserTest.h"
+#include "app/ColorDialog.h"
+#include "app/ContrastLabel.h"
+#include "app/WebBrowser.h"
+#include "texture/GenerateTexture.h"
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+// WCAG 2.x, sRGB.
+double Luminance(QRgb c)
+{
+    const auto linear = [](int value) {
+        const double v = value / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+}
+
+double Ratio(QRgb a, QRgb b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The least ratio of the text colour against every pixel of the texture.
+double WorstOnTexture(QRgb text)
+{
+    const TextureBitmap& texture = MainForm->Texture;
+    double worst = 21;
+    for (int row = 0; row < texture.Height(); ++row)
+        for (int column = 0; column < texture.Width(); ++column) {
+            const PaletteEntry& e = texture.Palette()[texture.Pixel(row, column)];
+            worst = std::min(worst, Ratio(text, qRgb(e.Red, e.Green, e.Blue)));
+        }
+    return worst;
+}
+
+// What the label must read: the ratio rounded down to one decimal and the marks.
+QString Expected(double ratio)
+{
+    const QString value = QString::number(std::floor(ratio * 10 + 1e-9) / 10, 'f', 1) + QStringLiteral(":1");
+    if (ratio >= 7)
+        return value + QStringLiteral(" \u2713 AA \u2713 AAA");
+    if (ratio >= 4.5)
+        return value + QStringLiteral(" \u2713 AA");
+    return value + QStringLiteral(" \u2717 below AA");
+}
+
+// A texture the test knows: 64 x 48, fixed parameters, in the given tint and contrast.
+void MakeTexture(TColor tint, int contrast)
+{
+    const TTextureInputs inputs{0.6f, 0.11f, 64, 48, contrast, true, tint};
+    MainForm->ShowInputs(inputs);
+    MainForm->RebuildTexture();
+    QTRY_VERIFY(MainForm->TextureSettled() && MainForm->TextureInputs() == inputs);
+}
+
+// Chooses the text colour as a user does, through the Font Color dialog.
+void ChooseTextColor(QRgb color)
+{
+    ModalSequence pick({[color](QWidget* modal) {
+        auto* dialog = qobject_cast<QColorDialog*>(modal);
+        QVERIFY(dialog);
+        dialog->setCurrentColor(QColor(color));
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    }});
+    MainForm->ColorFontBtn->click();
+    QCOMPARE(pick.Met, 1u);
+}
+
+QString WorkingPage()
+{
+    return MainForm->TempDir + QStringLiteral("zel.htm");
+}
+
+}  // namespace
+
+class ReadableTextTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void labelShowsTheWorstContrast_data()
+    {
+        QTest::addColumn<uint>("tint");
+        QTest::addColumn<int>("contrast");
+        QTest::addColumn<QRgb>("text");
+        QTest::addColumn<QString>("level");  // what the test itself must find, so every mark is seen
+        QTest::newRow("black on aqua") << uint(clAqua) << 20 << qRgb(0, 0, 0) << "AAA";
+        QTest::newRow("white on aqua") << uint(clAqua) << 20 << qRgb(255, 255, 255) << "fail";
+        QTest::newRow("dark grey on aqua") << uint(clAqua) << 20 << qRgb(0x40, 0x40, 0x40) << "AA";
+        QTest::newRow("white on navy") << uint(0x800000) << 35 << qRgb(255, 255, 255) << "AAA";
+        QTest::newRow("mid blue on navy") << uint(0x800000) << 35 << qRgb(0x33, 0x66, 0xCC) << "fail";
+    }
+
+    void labelShowsTheWorstContrast()
+    {
+        QFETCH(uint, tint);
+        QFETCH(int, contrast);
+        QFETCH(QRgb, text);
+        QFETCH(QString, level);
+        TProgram program;
+        TContrastLabel* label = MainForm->ContrastLabel;
+        QCOMPARE(label->parentWidget(), MainForm->TabSheet2);
+        MakeTexture(tint, contrast);
+        ChooseTextColor(text);
+        const double worst = WorstOnTexture(text);
+        QCOMPARE(QString::fromLatin1(worst >= 7 ? "AAA" : worst >= 4.5 ? "AA" : "fail"), level);
+        QCOMPARE(label->text(), Expected(worst));
+
+        // A new texture alone changes it too.
+        MakeTexture(clGreen, 50);
+        QCOMPARE(label->text(), Expected(WorstOnTexture(text)));
+    }
+
+    // The label sits clear of the colour table, which the browser shows at
+    // the top of the page, and of the Font Color button.
+    void labelHidesNothingOfTheTable()
+    {
+        TProgram program;
+        QSignalSpy finished(MainForm->Browser, &QWebEngineView::loadFinished);
+        MainForm->PageControl1->setCurrentWidget(MainForm->TabSheet2);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 10000);
+        const QVariantList box =
+            PageScript(MainForm->Browser, QStringLiteral("(r => [r.left, r.top, r.width, r.height])("
+                                                         "document.querySelector('table').getBoundingClientRect())"))
+                .toList();
+        QCOMPARE(box.size(), 4);
+        const QRect table(MainForm->Browser->mapTo(MainForm->TabSheet2, QPoint(box[0].toInt(), box[1].toInt())),
+                          QSize(box[2].toInt(), box[3].toInt()));
+        TContrastLabel* label = MainForm->ContrastLabel;
+        QVERIFY(label->isVisible());
+        QVERIFY2(!label->geometry().intersects(table), qPrintable(QStringLiteral("label %1,%2 %3x%4")
+                                                                     .arg(label->x()).arg(label->y())
+                                                                     .arg(label->width()).arg(label->height())));
+        QVERIFY(!label->geometry().intersects(MainForm->ColorFontBtn->geometry()));
+        QVERIFY(MainForm->TabSheet2->rect().contains(label->geometry()));
+    }
+
+    // The offered colour keeps the hue, reaches AA on every pixel, and is
+    // taken as a chosen colour is: the dialog starts there next time, the
+    // page file holds it and the browser shows it.
+    void offersTheNearestReadableColour()
+    {
+        TProgram program;
+        MakeTexture(clAqua, 20);
+        const QRgb text = qRgb(0, 0xA0, 0xA0);
+        ChooseTextColor(text);
+        QVERIFY(WorstOnTexture(text) < 4.5);
+        QString offered;
+        {
+            ModalSequence accept({[&](QWidget* modal) {
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                QVERIFY(box);
+                QCOMPARE(box->windowTitle(), QStringLiteral("Readable Text Color"));
+                const QString use = box->button(QMessageBox::Ok)->text();
+                QVERIFY(use.startsWith(QStringLiteral("Use #")));
+                offered = use.mid(4);
+                QVERIFY(box->text().contains(offered));
+                box->button(QMessageBox::Ok)->click();
+            }});
+            MainForm->ContrastLabel->click();
+            QCOMPARE(accept.Met, 1u);
+        }
+        const QColor chosen(offered);
+        QVERIFY(chosen.isValid());
+
+        const double worst = WorstOnTexture(chosen.rgb());
+        QVERIFY2(worst >= 4.5, qPrintable(offered));
+        QVERIFY(std::abs(chosen.hslHue() - QColor(text).hslHue()) <= 2);
+        QCOMPARE(MainForm->ColorDialog2->Color(), TColorOf(chosen));
+        QCOMPARE(MainForm->ContrastLabel->text(), Expected(worst));
+        const QList<QByteArray> lines = FileBytes(WorkingPage()).split('\n');
+        const QByteArray hex = offered.mid(1).toUpper().toLatin1();
+        QCOMPARE(lines.mid(6, 3), (QList<QByteArray>{"text=\"#" + hex + "\"\r", "link=\"#" + hex + "\"\r",
+                                                     "vlink=\"#" + hex + "\"\r"}));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            PageScript(MainForm->Browser, QStringLiteral("getComputedStyle(document.body).color")).toString(),
+            QStringLiteral("rgb(%1, %2, %3)").arg(chosen.red()).arg(chosen.green()).arg(chosen.blue()), 20000);
+
+        // The next Font Color dialog starts at it.
+        QColor shownAtStart;
+        ModalSequence look({[&](QWidget* modal) {
+            shownAtStart = qobject_cast<QColorDialog*>(modal)->currentColor();
+        }});
+        MainForm->ColorFontBtn->click();
+        QCOMPARE(shownAtStart, chosen);
+    }
+
+    // Greys from 63 to 127: neither black nor white, nor any lightness
+    // between, reaches AA; the command says so and changes nothing.
+    void saysWhenNoColourReads()
+    {
+        TProgram program;
+        MakeTexture(0x808080, 50);
+        const QRgb text = qRgb(0x33, 0x66, 0x99);
+        ChooseTextColor(text);
+        QVERIFY(WorstOnTexture(qRgb(0, 0, 0)) < 4.5 && WorstOnTexture(qRgb(255, 255, 255)) < 4.5);
+        const QByteArray page = FileBytes(WorkingPage());
+        // A command of the second page, as the label is.
+        QVERIFY(!MainForm->ReadableColorAction->isEnabled());
+        MainForm->PageControl1->setCurrentWidget(MainForm->TabSheet2);
+        BoxSeen seen;
+        ModalSequence answer({Answer(seen, QMessageBox::Ok)});
+        MainForm->ReadableColorAction->trigger();
+        QCOMPARE(answer.Met, 1u);
+        QCOMPARE(seen.Icon, QMessageBox::Information);
+        QVERIFY2(seen.Text.startsWith(QStringLiteral("No colour of the hue of #336699")), qPrintable(seen.Text));
+        QCOMPARE(MainForm->ColorDialog2->Color(), TColorOf(QColor(text)));
+        QCOMPARE(FileBytes(WorkingPage()), page);
+        QVERIFY(MainForm->ContrastLabel->actions().contains(MainForm->ReadableColorAction));
+    }
+};
+
+VELMORA_APP_TEST_MAIN(ReadableTextTest)
+#include "ReadableTextTest.moc"
