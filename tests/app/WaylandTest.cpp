@@ -8,12 +8,15 @@
 #include <QDirIterator>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QWindow>
 
 #include "AppTest.h"
+#include "BrowserTest.h"
 #include "app/About.h"
 #include "app/Size.h"
+#include "app/WebBrowser.h"
 #include "app/WorkingFolder.h"
 
 using namespace velmora;
@@ -62,7 +65,8 @@ private slots:
     }
 
     // The windows on the compositor: the main window shown, each dialog
-    // shown as a child of it, so the compositor places it over its owner.
+    // shown as a child of it, so the compositor places it over its owner,
+    // and the main window kept when the first browser page shows.
     void dialogsAreChildrenOfTheMainWindow()
     {
         QTemporaryDir temporary;
@@ -84,6 +88,13 @@ private slots:
             (dialog == SizeForm ? MainForm->SizeBtn : MainForm->AboutBtn)->click();
             QVERIFY2(shown, qPrintable(dialog->windowTitle()));
         }
+
+        // The first browser page draws in the same window: nothing made anew.
+        const QPlatformWindow* platformWindow = MainForm->windowHandle()->handle();
+        MainForm->PageControl1->setCurrentWidget(MainForm->TabSheet2);
+        QTRY_VERIFY_WITH_TIMEOUT(ShowsTexture(MainForm->Browser, MainForm->Texture), 20000);
+        QCOMPARE(MainForm->windowHandle()->handle(), platformWindow);
+        QVERIFY(MainForm->windowHandle()->isExposed());
 
         MainForm->close();
         forms.reset();
