@@ -1,12 +1,15 @@
 #include "Png.h"
 
 #include <csetjmp>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <stdexcept>
 
 #include <png.h>
 #include <zlib.h>
+
+#include "texture/PaletteColors.h"
 
 namespace velmora {
 namespace {
@@ -71,9 +74,9 @@ void Compress(PngSession& session, const TextureBitmap& texture, const png_color
 
 void Encode(const TextureBitmap& texture, const std::string& comment, int filters, TMemoryStream& memory)
 {
+    static_assert(sizeof(png_color) == 3);
     png_color colors[256];
-    for (int i = 0; i < 256; ++i)
-        colors[i] = {texture.Palette()[i].Red, texture.Palette()[i].Green, texture.Palette()[i].Blue};
+    std::memcpy(colors, PaletteColorBytes(texture.Palette(), ByteOrder::Rgb).data(), sizeof colors);
     std::string keyword = "Comment", textCopy = comment;
     png_text text{};
     text.compression = PNG_TEXT_COMPRESSION_NONE;
