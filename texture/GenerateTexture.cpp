@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "ExactArithmetic.h"
 #include "TextureField.h"
 
 namespace velmora {
