@@ -33,6 +33,29 @@ TEST(Extensions, ChangeReplacesOrAppends)
     EXPECT_EQ(ChangeFileExt("/tmp/my.dir/pic", ".jpg"), "/tmp/my.dir/pic.jpg");
 }
 
+// One rule for the Save dialog's last entry and the renderer: exact
+// extensions, and PNG and WebP for the renderer alone.
+TEST(FormatByExtension, SameRuleWithAndWithoutTheWebFormats)
+{
+    const struct {
+        const char* name;
+        TextureFormat withoutWeb, withWeb;
+    } cases[] = {{"pic.gif", TextureFormat::Gif, TextureFormat::Gif},
+                 {"pic.jpg", TextureFormat::Jpeg, TextureFormat::Jpeg},
+                 {"pic.jpeg", TextureFormat::Jpeg, TextureFormat::Jpeg},
+                 {"pic.png", TextureFormat::Bmp24, TextureFormat::Png},
+                 {"pic.webp", TextureFormat::Bmp24, TextureFormat::Webp},
+                 {"pic.GIF", TextureFormat::Bmp24, TextureFormat::Bmp24},
+                 {"pic.PNG", TextureFormat::Bmp24, TextureFormat::Bmp24},
+                 {"pic.bmp", TextureFormat::Bmp24, TextureFormat::Bmp24},
+                 {"png", TextureFormat::Bmp24, TextureFormat::Bmp24},
+                 {"my.png/pic", TextureFormat::Bmp24, TextureFormat::Bmp24}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatByExtension(c.name), c.withoutWeb) << c.name;
+        EXPECT_EQ(FormatByExtension(c.name, WebFormats::Included), c.withWeb) << c.name;
+    }
+}
+
 struct ChoiceCase {
     int filterIndex;
     const char* typed;
