@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 #include "texture/PaletteColors.h"
@@ -27,7 +28,11 @@ private:
 
 void WriteHeaders(const TextureBitmap& texture, int bitCount, std::size_t stride, TStream& stream)
 {
-    const auto imageSize = static_cast<std::uint32_t>(stride * texture.Height());
+    // The file's sizes are 32-bit; nothing is written of a file they cannot describe.
+    const std::uint64_t pixelBytes = std::uint64_t{stride} * static_cast<std::uint64_t>(texture.Height());
+    if (PixelOffset + pixelBytes > 0xFFFFFFFF)
+        throw std::length_error("Image too large for a BMP file");
+    const auto imageSize = static_cast<std::uint32_t>(pixelBytes);
     HeaderBytes h;
     h.Byte('B'), h.Byte('M');
     h.U32(PixelOffset + imageSize);
