@@ -86,7 +86,10 @@ TEST_P(BmpFields, HeadersColourTableAndRowsBottomFirst)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paddings, BmpFields, testing::Values(BmpCase{5, 5}, BmpCase{6, 3}, BmpCase{8, 2}, BmpCase{7, 9}));
+INSTANTIATE_TEST_SUITE_P(Paddings, BmpFields, testing::Values(BmpCase{5, 5}, BmpCase{6, 3}, BmpCase{8, 2}, BmpCase{7, 9}),
+                         [](const testing::TestParamInfo<BmpCase>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 TEST(Bmp, EightAndTwentyFourBitHeadersDifferOnlyInSizeAndDepth)
 {

@@ -1,10 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "export/FileNames.h"
 
 using namespace velmora;
 
 namespace {
+
+// A file name as a test's name, which takes only letters, digits and "_".
+std::string TestName(std::string fileName)
+{
+    for (char& c : fileName)
+        c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return fileName;
+}
 
 struct ExtensionCase {
     const char* name;
@@ -23,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(Names, Extensions,
                                          ExtensionCase{"name.", "."}, ExtensionCase{"pic", ""},
                                          ExtensionCase{"/home/u/my.dir/pic", ""}, ExtensionCase{"C:pic.gif", ".gif"},
                                          ExtensionCase{"x:.y", ".y"}, ExtensionCase{".hidden", ".hidden"},
-                                         ExtensionCase{"pic.JPEG", ".JPEG"}));
+                                         ExtensionCase{"pic.JPEG", ".JPEG"}),
+                         [](const testing::TestParamInfo<ExtensionCase>& info) { return TestName(info.param.name); });
 
 TEST(Extensions, ChangeReplacesOrAppends)
 {
@@ -90,6 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ChoiceCase{5, "pic.png", "pic.png", TextureFormat::Bmp24},
                     ChoiceCase{5, "pic.bmp", "pic.bmp", TextureFormat::Bmp24},
                     ChoiceCase{5, "pic", "pic", TextureFormat::Bmp24},
-                    ChoiceCase{0, "pic.gif", "pic.gif", TextureFormat::Gif}));
+                    ChoiceCase{0, "pic.gif", "pic.gif", TextureFormat::Gif}),
+    [](const testing::TestParamInfo<ChoiceCase>& info) {
+        return "Entry" + std::to_string(info.param.filterIndex) + "_" + TestName(info.param.typed);
+    });
 
 }  // namespace

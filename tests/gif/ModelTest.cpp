@@ -57,7 +57,10 @@ TEST_P(BitsPerPixel, IsTheSmallestPowerOfTwoThatHoldsTheCount)
 INSTANTIATE_TEST_SUITE_P(Counts, BitsPerPixel,
                          testing::Values(BitsCase{0, 0}, BitsCase{1, 1}, BitsCase{2, 1}, BitsCase{3, 2}, BitsCase{4, 2},
                                          BitsCase{5, 3}, BitsCase{8, 3}, BitsCase{9, 4}, BitsCase{16, 4},
-                                         BitsCase{17, 5}, BitsCase{128, 7}, BitsCase{129, 8}, BitsCase{256, 8}));
+                                         BitsCase{17, 5}, BitsCase{128, 7}, BitsCase{129, 8}, BitsCase{256, 8}),
+                         [](const testing::TestParamInfo<BitsCase>& info) {
+                             return std::to_string(info.param.colors) + "Colors";
+                         });
 
 TEST(GIFImage, BitsPerPixelIsTheLargestOverAllTables)
 {
@@ -94,7 +97,11 @@ INSTANTIATE_TEST_SUITE_P(Requests, Capacity,
                          testing::Values(CapacityCase{1, 0, 16}, CapacityCase{16, 0, 16}, CapacityCase{17, 0, 32},
                                          CapacityCase{33, 0, 64}, CapacityCase{200, 0, 224},
                                          CapacityCase{256, 0, 256}, CapacityCase{300, 0, 256},
-                                         CapacityCase{200, 20, 224}, CapacityCase{20, 40, 64}));
+                                         CapacityCase{200, 20, 224}, CapacityCase{20, 40, 64}),
+                         [](const testing::TestParamInfo<CapacityCase>& info) {
+                             const CapacityCase& c = info.param;
+                             return std::to_string(c.first) + (c.second ? "Then" + std::to_string(c.second) : "");
+                         });
 
 TEST(GIFColorMap, ImportKeepsEntriesGrowthAndClearEmpties)
 {

@@ -91,7 +91,10 @@ INSTANTIATE_TEST_SUITE_P(Counts, ColorTables,
                          testing::Values(ColorTableCase{1, 0, 2}, ColorTableCase{2, 0, 2}, ColorTableCase{3, 1, 4},
                                          ColorTableCase{5, 2, 8}, ColorTableCase{17, 4, 32},
                                          ColorTableCase{129, 7, 256}, ColorTableCase{200, 7, 256},
-                                         ColorTableCase{256, 7, 256}));
+                                         ColorTableCase{256, 7, 256}),
+                         [](const testing::TestParamInfo<ColorTableCase>& info) {
+                             return std::to_string(info.param.colors) + "Colors";
+                         });
 
 TEST(GIFFile, ImageWithoutSubImagesHasNoVersion)
 {
