@@ -21,8 +21,8 @@
 #include "PreviewTiles.h"
 #include "Size.h"
 #include "TextureImage.h"
-#include "WorkingFolder.h"
 #include "export/SaveTexture.h"
+#include "platform/WorkingFolder.h"
 #include "texture/GenerateTexture.h"
 #include "texture/Random.h"
 
@@ -33,7 +33,7 @@ TMainForm* MainForm = nullptr;
 TMainForm::TMainForm()
 {
     CreateControls();
-    TempDir = Working.Path();
+    TempDir = QFile::decodeName(Working.Path().c_str());
     ConnectHandlers();
     RunHandler([this] { FormCreate(); });
 }
@@ -79,7 +79,7 @@ void TMainForm::RestoreWorkingFolder()
 {
     if (!Working.Restore())
         return;
-    TempDir = Working.Path();
+    TempDir = QFile::decodeName(Working.Path().c_str());
     Memo1.SaveToFile(QFile::encodeName(TempDir + WorkingPageName).toStdString());
 }
 

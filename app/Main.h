@@ -5,8 +5,8 @@
 #include <QWidget>
 
 #include "PreviewPicture.h"
-#include "WorkingFolder.h"
 #include "html/TestPage.h"
+#include "platform/WorkingFolder.h"
 #include "texture/TextureBitmap.h"
 
 class QFrame;

@@ -6,7 +6,7 @@
 #include "FileDialogs.h"
 #include "Main.h"
 #include "WebBrowser.h"
-#include "WorkingFolder.h"
+#include "platform/WorkingFolder.h"
 
 namespace velmora {
 
