@@ -83,7 +83,8 @@ TEST(GenerateTexture, WorkedExamples)
 // and the centre of an odd size is exactly 0.
 TEST(GenerateTexture, FieldWithoutSmoothingMirrorsExactly)
 {
-    for (auto [w, h] : {std::pair{5, 5}, {6, 9}, {101, 99}}) {
+    for (const auto& size : {std::pair{5, 5}, {6, 9}, {101, 99}}) {
+        const int w = size.first, h = size.second;  // clang 14 cannot capture structured bindings
         const TextureField field = MakeTextureField(w, h, false, 0.5f, 0.25f);
         const auto at = [&](int i, int j) { return field[static_cast<std::size_t>(i) * w + j]; };
         for (int i = 0; i < h; ++i)
