@@ -90,16 +90,20 @@ private slots:
     }
 
     // The work ends once the window, running meanwhile, has looked for a
-    // dialog twice.
+    // dialog twice. The dialog's half second starts after the work has.
     void quickWorkShowsNothing()
     {
         QWidget window;
         window.show();
         DialogWatch watch;
-        QElapsedTimer clock;
-        clock.start();
-        RunLongWork(&window, "Working...", [&](Progress&) { watch.WaitForLooks(2); });
-        if (clock.elapsed() >= 500)
+        qint64 worked = 0;
+        RunLongWork(&window, "Working...", [&](Progress&) {
+            QElapsedTimer clock;
+            clock.start();
+            watch.WaitForLooks(2);
+            worked = clock.elapsed();
+        });
+        if (worked >= 500)
             QSKIP("the machine held the work up for half a second, when the dialog may rightly show");
         QVERIFY(!watch.Seen);
     }
