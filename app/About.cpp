@@ -112,11 +112,9 @@ void TAboutForm::keyPressEvent(QKeyEvent* event)
 
 void TAboutForm::FormShow()
 {
-    RandomGenerator& random = ProgramRandom();
-    const int r1 = random.Draw();
-    const int r2 = random.Draw();
-    random.Draw();  // r3 is drawn but not used
-    GenerateTexture(AboutTexture, true, TextureParameter(r1), TextureParameter(r2), 0.5f);
+    // The same draws as the Generate button's: two parameters and one thrown away.
+    const TextureParameters p = DrawTextureParameters(ProgramRandom());
+    GenerateTexture(AboutTexture, true, p.WaveGain, p.RingFreq, 0.5f);
     // One texture pixel per logical pixel at any display scale, unsmoothed,
     // as a browser shows a background.
     const qreal scale = devicePixelRatioF();

@@ -19,7 +19,28 @@ QStringList NamePatterns(const QString& patterns)
     return result;
 }
 
-// Qt's dialog behind a TFileDialog, made on its first showing.
+namespace {
+
+// An entry of the type list as Qt's public API takes it, with the patterns
+// Qt matches in the last brackets: "JPEG  (*.jpg; *.jpeg)" and "*.jpg *.jpeg"
+// give "JPEG (*.jpg *.jpeg)".
+QString PublicNameFilter(const QString& description, const QString& patterns)
+{
+    const qsizetype open = description.lastIndexOf(QLatin1Char('('));
+    return (open > 0 ? description.left(open) : description).trimmed() + QStringLiteral(" (") + patterns +
+           QLatin1Char(')');
+}
+
+}  // namespace
+
+// Qt's dialog behind a TFileDialog, made on its first showing. It adjusts
+// three parts of Qt's own dialog, found by their names: the type list
+// (fileTypeCombo), the name field (fileNameEdit) and the file list (listView).
+// A Qt release without one of them leaves that part to Qt's public API: its
+// type list then shows each entry as Qt writes it ("JPEG (*.jpg *.jpeg)"),
+// and a type picked after the name may change the name's extension, as Qt's
+// save dialog does; the name confirmed and the type picked are read the same
+// way, so the file-name rules stay the same.
 class TFileDialogBox : public QFileDialog {
     Q_OBJECT
 public:
@@ -34,9 +55,11 @@ public:
 private:
     void RestoreTypedName();
 
-    QStringList descriptions_;
-    QLineEdit* nameEdit_;
-    QCompleter* completer_;
+    QStringList entries_;  // the type list's texts, as selectedNameFilter() returns them
+    // Parts of Qt's dialog, or null where a Qt release has none of that name.
+    QComboBox* types_ = nullptr;
+    QLineEdit* nameEdit_ = nullptr;
+    QAbstractItemView* list_ = nullptr;
     QString typedName_;
     QString lastFolder_;
 };
@@ -49,27 +72,38 @@ TFileDialogBox::TFileDialogBox(QWidget* parent, const QString& name, AcceptMode 
     setOptions(options() | DontUseNativeDialog | more);
     setAcceptMode(mode);
     setFileMode(AnyFile);
+    types_ = findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    nameEdit_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    list_ = findChild<QAbstractItemView*>(QStringLiteral("listView"));
 
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList descriptions, patterns;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        descriptions << parts[i];
+        patterns << NamePatterns(parts[i + 1]).join(QLatin1Char(' '));
+    }
     // Qt reads the patterns from the text it shows, split at blanks, and
     // folds runs of blanks; so it is given the bare patterns, and its list
     // then shows the descriptions instead.
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList patterns;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        descriptions_ << parts[i];
-        patterns << NamePatterns(parts[i + 1]).join(QLatin1Char(' '));
+    if (types_) {
+        setNameFilters(patterns);
+        for (qsizetype i = 0; i < descriptions.size(); ++i)
+            types_->setItemText(static_cast<int>(i), descriptions[i]);
+        entries_ = descriptions;
+    } else {
+        QStringList filters;
+        for (qsizetype i = 0; i < descriptions.size(); ++i)
+            filters << PublicNameFilter(descriptions[i], patterns[i]);
+        setNameFilters(filters);
+        entries_ = nameFilters();
     }
-    setNameFilters(patterns);
-    auto* types = findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-    for (qsizetype i = 0; i < descriptions_.size(); ++i)
-        types->setItemText(static_cast<int>(i), descriptions_[i]);
 
     // Picking a file type makes Qt's save dialog swap the typed extension for
     // the type's; the name goes back to what it was.
-    nameEdit_ = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    completer_ = nameEdit_->completer();
-    connect(types, &QComboBox::currentIndexChanged, this, [this] { typedName_ = nameEdit_->text(); });
-    connect(types, &QComboBox::activated, this, [this] { RestoreTypedName(); });
+    if (types_ && nameEdit_) {
+        connect(types_, &QComboBox::currentIndexChanged, this, [this] { typedName_ = nameEdit_->text(); });
+        connect(types_, &QComboBox::activated, this, [this] { RestoreTypedName(); });
+    }
 }
 
 // While the name field has no focus, Qt takes a name that names a listed file
@@ -78,7 +112,8 @@ TFileDialogBox::TFileDialogBox(QWidget* parent, const QString& name, AcceptMode 
 // selected in the list, so that what was typed is what is returned.
 void TFileDialogBox::RestoreTypedName()
 {
-    findChild<QAbstractItemView*>(QStringLiteral("listView"))->clearSelection();
+    if (list_)
+        list_->clearSelection();
     const QSignalBlocker quiet(nameEdit_);
     nameEdit_->setText(typedName_);
 }
@@ -89,16 +124,19 @@ void TFileDialogBox::RestoreTypedName()
 // or the next, from bringing it back.
 void TFileDialogBox::done(int result)
 {
-    completer_->popup()->hide();
-    completer_->setCompletionPrefix(QString());
+    if (QCompleter* completer = nameEdit_ ? nameEdit_->completer() : nullptr) {
+        completer->popup()->hide();
+        completer->setCompletionPrefix(QString());
+    }
     QFileDialog::done(result);
 }
 
 bool TFileDialogBox::Execute(QString& fileName, int& filterIndex, const QString& firstFolder)
 {
-    const bool inList = filterIndex >= 1 && filterIndex <= descriptions_.size();
-    selectNameFilter(descriptions_.value(inList ? filterIndex - 1 : 0));
-    nameEdit_->clear();
+    const bool inList = filterIndex >= 1 && filterIndex <= entries_.size();
+    selectNameFilter(entries_.value(inList ? filterIndex - 1 : 0));
+    if (nameEdit_)
+        nameEdit_->clear();
     if (!lastFolder_.isEmpty())
         setDirectory(lastFolder_);
     else if (!firstFolder.isEmpty())
@@ -108,7 +146,7 @@ bool TFileDialogBox::Execute(QString& fileName, int& filterIndex, const QString&
         return false;
     fileName = selectedFiles().value(0);
     lastFolder_ = QFileInfo(fileName).absolutePath();
-    filterIndex = static_cast<int>(descriptions_.indexOf(selectedNameFilter())) + 1;
+    filterIndex = static_cast<int>(entries_.indexOf(selectedNameFilter())) + 1;
     return true;
 }
 

@@ -26,8 +26,8 @@
 #include "Size.h"
 #include "TextureImage.h"
 #include "WebBrowser.h"
-#include "WorkingFolder.h"
 #include "export/SaveTexture.h"
+#include "platform/WorkingFolder.h"
 #include "texture/GenerateTexture.h"
 #include "texture/Random.h"
 
@@ -39,7 +39,7 @@ TMainForm::TMainForm()
 {
     CreateControls();
     rebuildProgress_ = new TPreviewProgress(PaintBox1);
-    TempDir = Working.Path();
+    TempDir = QFile::decodeName(Working.Path().c_str());
     ConnectHandlers();
     Commands = MakeCommands(*this);
     Browser->Commands = Commands->PageCommands(TabSheet2);
@@ -93,7 +93,7 @@ void TMainForm::RestoreWorkingFolder()
 {
     if (!Working.Restore())
         return;
-    TempDir = Working.Path();
+    TempDir = QFile::decodeName(Working.Path().c_str());
     Memo1.SaveToFile(QFile::encodeName(TempDir + WorkingPageName).toStdString());
 }
 

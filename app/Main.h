@@ -8,8 +8,8 @@
 #include "BackgroundJob.h"
 #include "OriginalPictures.h"
 #include "TextureInputs.h"
-#include "WorkingFolder.h"
 #include "html/TestPage.h"
+#include "platform/WorkingFolder.h"
 #include "texture/TextureBitmap.h"
 
 class QAction;

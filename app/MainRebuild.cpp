@@ -13,7 +13,7 @@
 #include "Main.h"
 #include "PreviewProgress.h"
 #include "Size.h"
-#include "WorkingFolder.h"
+#include "platform/WorkingFolder.h"
 #include "export/FileNames.h"
 #include "export/SaveTexture.h"
 #include "texture/GenerateTexture.h"

@@ -10,8 +10,8 @@
 #include "FileDialogs.h"
 #include "Main.h"
 #include "WebBrowser.h"
-#include "WorkingFolder.h"
 #include "export/FileNames.h"
+#include "platform/WorkingFolder.h"
 
 namespace velmora {
 

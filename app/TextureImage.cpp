@@ -1,5 +1,7 @@
 #include "TextureImage.h"
 
+#include "texture/PaletteColors.h"
+
 namespace velmora {
 
 QImage TextureImage(TextureBitmap& texture)
@@ -8,11 +10,8 @@ QImage TextureImage(TextureBitmap& texture)
         return {};
     QImage image(texture.ScanLine(0), texture.Width(), texture.Height(), static_cast<qsizetype>(texture.Stride()),
                  QImage::Format_Indexed8);
-    QList<QRgb> colors;
-    colors.reserve(256);
-    for (const PaletteEntry& entry : texture.Palette())
-        colors.append(qRgb(entry.Red, entry.Green, entry.Blue));
-    image.setColorTable(colors);
+    const auto colors = PaletteArgb(texture.Palette());
+    image.setColorTable(QList<QRgb>(colors.begin(), colors.end()));
     return image;
 }
 

@@ -155,11 +155,13 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments)
                 throw UsageError("option " + name + " needs a value");
             return value = arguments[++i];
         };
-        if (name == "--help" || name == "-h")
-            options.Help = true;
-        else if (name == "--version")
-            options.Version = true;
-        else if (name == "-o" || name == "--output") {
+        // Help and the version are printed as soon as they are met, whatever follows.
+        if (name == "--help" || name == "-h" || name == "--version") {
+            options.Version = name == "--version";
+            options.Help = !options.Version;
+            return options;
+        }
+        if (name == "-o" || name == "--output") {
             options.Output = takeValue();
             haveOutput = !options.Output.empty();
         } else if (name == "--size")
@@ -208,8 +210,6 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments)
         else
             throw UsageError("unknown option '" + arguments[i] + "'");
     }
-    if (options.Help || options.Version)
-        return options;
     if (options.Seed && options.Parameters)
         throw UsageError("--seed and --params exclude each other");
     if (!haveOutput)

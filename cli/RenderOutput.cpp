@@ -33,14 +33,7 @@ private:
 
 TextureFormat OutputFormat(const RenderOptions& options)
 {
-    if (options.Format)
-        return *options.Format;
-    const std::string extension = ExtractFileExt(options.Output);
-    if (extension == ".png")
-        return TextureFormat::Png;
-    if (extension == ".webp")
-        return TextureFormat::Webp;
-    return FormatByExtension(options.Output);
+    return options.Format ? *options.Format : FormatByExtension(options.Output, WebFormats::Included);
 }
 
 std::string ReproducingCommand(const RenderOptions& options, const TextureParameters& parameters)

@@ -2,7 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
+
+#include "texture/PaletteColors.h"
 
 namespace velmora {
 namespace {
@@ -25,7 +28,11 @@ private:
 
 void WriteHeaders(const TextureBitmap& texture, int bitCount, std::size_t stride, TStream& stream)
 {
-    const auto imageSize = static_cast<std::uint32_t>(stride * texture.Height());
+    // The file's sizes are 32-bit; nothing is written of a file they cannot describe.
+    const std::uint64_t pixelBytes = std::uint64_t{stride} * static_cast<std::uint64_t>(texture.Height());
+    if (PixelOffset + pixelBytes > 0xFFFFFFFF)
+        throw std::length_error("Image too large for a BMP file");
+    const auto imageSize = static_cast<std::uint32_t>(pixelBytes);
     HeaderBytes h;
     h.Byte('B'), h.Byte('M');
     h.U32(PixelOffset + imageSize);
@@ -38,8 +45,8 @@ void WriteHeaders(const TextureBitmap& texture, int bitCount, std::size_t stride
     h.U32(imageSize);
     h.U32(0), h.U32(0);
     h.U32(256), h.U32(0);
-    for (const PaletteEntry& e : texture.Palette())
-        h.Byte(e.Blue), h.Byte(e.Green), h.Byte(e.Red), h.Byte(0);
+    for (const std::uint32_t argb : PaletteArgb(texture.Palette()))
+        h.U32(argb & 0x00FFFFFF);  // blue, green, red, 0
     stream.WriteBuffer(h.Data(), h.Size());
 }
 
@@ -60,14 +67,10 @@ void WriteBmp24(const TextureBitmap& texture, TStream& stream, Progress* progres
 {
     const std::size_t stride = (texture.Width() * std::size_t{3} + 3) & ~std::size_t{3};
     WriteHeaders(texture, 24, stride, stream);
-    const TintPalette& palette = texture.Palette();
+    const ColorBytes colors = PaletteColorBytes(texture.Palette(), ByteOrder::Bgr);
     std::vector<std::uint8_t> line(stride, 0);
     for (int row = texture.Height() - 1; row >= 0; --row) {
-        const std::uint8_t* indices = texture.ScanLine(row);
-        for (int x = 0; x < texture.Width(); ++x) {
-            const PaletteEntry& e = palette[indices[x]];
-            line[3 * x] = e.Blue, line[3 * x + 1] = e.Green, line[3 * x + 2] = e.Red;
-        }
+        IndicesToColors(colors, texture.ScanLine(row), texture.Width(), line.data());
         stream.WriteBuffer(line.data(), stride);
         if (progress)
             progress->Advance();

@@ -13,13 +13,21 @@ std::string ChangeFileExt(const std::string& name, const std::string& extension)
     return name.substr(0, name.size() - ExtractFileExt(name).size()) + extension;
 }
 
-TextureFormat FormatByExtension(const std::string& name)
+TextureFormat FormatByExtension(const std::string& name, WebFormats web)
 {
+    static const struct {
+        const char* Extension;
+        TextureFormat Format;
+        bool Web;
+    } known[] = {{".gif", TextureFormat::Gif, false},
+                 {".jpg", TextureFormat::Jpeg, false},
+                 {".jpeg", TextureFormat::Jpeg, false},
+                 {".png", TextureFormat::Png, true},
+                 {".webp", TextureFormat::Webp, true}};
     const std::string extension = ExtractFileExt(name);
-    if (extension == ".gif")
-        return TextureFormat::Gif;
-    if (extension == ".jpg" || extension == ".jpeg")
-        return TextureFormat::Jpeg;
+    for (const auto& k : known)
+        if (extension == k.Extension && (!k.Web || web == WebFormats::Included))
+            return k.Format;
     return TextureFormat::Bmp24;
 }
 

@@ -22,8 +22,13 @@ struct TextureFileChoice {
 
 TextureFileChoice ChooseTextureFile(const std::string& fileName, int filterIndex);
 
-// The format of a name by its extension alone: ".gif" GIF, ".jpg" and ".jpeg"
-// JPEG, anything else (".GIF" included) a 24-bit BMP.
-TextureFormat FormatByExtension(const std::string& name);
+// Whether ".png" and ".webp" name their formats, as for the renderer; the
+// desktop program's Save dialog keeps to BMP, JPEG and GIF.
+enum class WebFormats { Excluded, Included };
+
+// The format of a name by its extension alone, compared byte for byte: ".gif"
+// GIF, ".jpg" and ".jpeg" JPEG, with the web formats ".png" PNG and ".webp"
+// WebP; anything else (".GIF" included) a 24-bit BMP.
+TextureFormat FormatByExtension(const std::string& name, WebFormats web = WebFormats::Excluded);
 
 }  // namespace velmora

@@ -8,6 +8,8 @@
 
 #include <jpeglib.h>
 
+#include "texture/PaletteColors.h"
+
 namespace velmora {
 namespace {
 
@@ -89,13 +91,9 @@ void Compress(JpegSession& session, const TextureBitmap& texture, JSAMPROW row, 
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
-    const TintPalette& palette = texture.Palette();
+    const ColorBytes colors = PaletteColorBytes(texture.Palette(), ByteOrder::Rgb);
     while (cinfo.next_scanline < cinfo.image_height) {
-        const std::uint8_t* indices = texture.ScanLine(static_cast<int>(cinfo.next_scanline));
-        for (int x = 0; x < texture.Width(); ++x) {
-            const PaletteEntry& e = palette[indices[x]];
-            row[3 * x] = e.Red, row[3 * x + 1] = e.Green, row[3 * x + 2] = e.Blue;
-        }
+        IndicesToColors(colors, texture.ScanLine(static_cast<int>(cinfo.next_scanline)), texture.Width(), row);
         jpeg_write_scanlines(&cinfo, &row, 1);
         if (progress)
             progress->Advance();

@@ -10,6 +10,7 @@
 
 #include "PrefixCode.h"
 #include "platform/Parallel.h"
+#include "texture/PaletteColors.h"
 
 namespace velmora {
 namespace {
@@ -124,10 +125,10 @@ struct ColorTable {
     std::vector<std::uint32_t> Differences(const TintPalette& palette) const
     {
         std::vector<std::uint32_t> differences;
+        const auto colors = PaletteArgb(palette);
         std::uint32_t before = 0;
         for (int k = First; k < First + Size; ++k) {
-            const PaletteEntry& e = palette[k];
-            const std::uint32_t color = 0xFF000000u | std::uint32_t{e.Red} << 16 | std::uint32_t{e.Green} << 8 | e.Blue;
+            const std::uint32_t color = colors[k];
             std::uint32_t difference = 0;
             for (int shift = 0; shift < 32; shift += 8)
                 difference |= (((color >> shift) - (before >> shift)) & 0xFF) << shift;

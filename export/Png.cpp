@@ -12,6 +12,7 @@
 #include <zlib.h>
 
 #include "platform/Parallel.h"
+#include "texture/PaletteColors.h"
 
 namespace velmora {
 namespace {
@@ -259,10 +260,8 @@ void WritePng(const TextureBitmap& texture, TStream& stream, const std::string& 
     static const std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     stream.WriteBuffer(signature, sizeof signature);
     WriteChunk(stream, "IHDR", Header(texture));
-    Bytes palette;
-    for (const PaletteEntry& e : texture.Palette())
-        palette.insert(palette.end(), {e.Red, e.Green, e.Blue});
-    WriteChunk(stream, "PLTE", palette);
+    const ColorBytes colors = PaletteColorBytes(texture.Palette(), ByteOrder::Rgb);
+    WriteChunk(stream, "PLTE", Bytes(colors.begin(), colors.end()));
     if (!comment.empty()) {
         Bytes text = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0};
         text.insert(text.end(), comment.begin(), comment.end());

@@ -8,6 +8,7 @@
 #include <webp/encode.h>
 
 #include "LosslessWebp.h"
+#include "texture/PaletteColors.h"
 
 namespace velmora {
 namespace {
@@ -41,14 +42,12 @@ public:
         picture_.height = texture.Height();
         if (!WebPPictureAlloc(&picture_))
             throw std::bad_alloc();
-        const TintPalette& palette = texture.Palette();
+        const auto colors = PaletteArgb(texture.Palette());
         for (int row = 0; row < texture.Height(); ++row) {
             const std::uint8_t* indices = texture.ScanLine(row);
             std::uint32_t* argb = picture_.argb + static_cast<std::size_t>(row) * picture_.argb_stride;
-            for (int x = 0; x < texture.Width(); ++x) {
-                const PaletteEntry& e = palette[indices[x]];
-                argb[x] = 0xFF000000u | std::uint32_t{e.Red} << 16 | std::uint32_t{e.Green} << 8 | e.Blue;
-            }
+            for (int x = 0; x < texture.Width(); ++x)
+                argb[x] = colors[indices[x]];
         }
     }
     ~ArgbPicture() { WebPPictureFree(&picture_); }

@@ -16,7 +16,7 @@ void TGIFEncoder::EncodeImage(TStream& stream, std::uint8_t bitsPerPixel, int wi
     // Decoders need room for the clear and end codes beside the colours.
     MinCodeSize = std::max<std::uint8_t>(bitsPerPixel, 2);
     StartCodeWidth = MinCodeSize + 1;
-    OutStream->Write(&MinCodeSize, 1);
+    OutStream->WriteBuffer(&MinCodeSize, 1);
 
     CodeWidth = StartCodeWidth;
     WidthLimit = MaxCodeForWidth(CodeWidth);
@@ -50,7 +50,7 @@ void TGIFEncoder::EncodeImage(TStream& stream, std::uint8_t bitsPerPixel, int wi
     if (RowProgress)
         RowProgress->Advance(RowCount - RowsReported);
     const std::uint8_t terminator = 0;
-    OutStream->Write(&terminator, 1);
+    OutStream->WriteBuffer(&terminator, 1);
 }
 
 void TGIFEncoder::ReportRowsRead()

@@ -35,6 +35,9 @@ int TGIFImage::Add(std::unique_ptr<TGIFSubImage> item)
 
 void TGIFImage::SetWidth(int width)
 {
+    // The screen's 16-bit width cannot grow beyond 65535 to hold a frame.
+    if (width < 0 || width > 0xFFFF)
+        throw GIFException(sBadWidth);
     for (int i = 0; i < images_.GetCount(); ++i) {
         const TImageDescriptor& d = images_.GetItem(i).Descriptor();
         if (d.ImageLeft + d.ImageWidth > width)
@@ -45,6 +48,8 @@ void TGIFImage::SetWidth(int width)
 
 void TGIFImage::SetHeight(int height)
 {
+    if (height < 0 || height > 0xFFFF)
+        throw GIFException(sBadHeight);
     for (int i = 0; i < images_.GetCount(); ++i) {
         const TImageDescriptor& d = images_.GetItem(i).Descriptor();
         if (d.ImageTop + d.ImageHeight > height)

@@ -36,7 +36,8 @@ public:
 
     int GetWidth() const { return header_.LogicalScreen().LogicalWidth; }
     int GetHeight() const { return header_.LogicalScreen().LogicalHeight; }
-    // Fails when a sub-image would stick out; the screen is left as it was.
+    // Fails when a sub-image would stick out, or the size does not fit the
+    // file's 16 bits; the screen is left as it was.
     void SetWidth(int width);
     void SetHeight(int height);
     bool GetEmpty() const { return images_.GetCount() == 0; }

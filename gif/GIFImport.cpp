@@ -19,6 +19,11 @@ void TGIFSubImage::Assign(const TextureBitmap& bitmap)
     Clear();
     if (bitmap.Empty())
         return;
+    // The file holds 16-bit sizes: no logical screen can contain a larger bitmap.
+    if (bitmap.Width() > 0xFFFF)
+        throw GIFException(sBadWidth);
+    if (bitmap.Height() > 0xFFFF)
+        throw GIFException(sBadHeight);
     // Width first: with the height still 0 nothing is allocated until the final size is known.
     SetBounds(BoundsWidth, static_cast<std::uint16_t>(bitmap.Width()));
     SetBounds(BoundsHeight, static_cast<std::uint16_t>(bitmap.Height()));

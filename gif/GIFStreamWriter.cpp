@@ -15,19 +15,14 @@ void PutWord(std::uint8_t* out, std::uint16_t value)
     out[1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-// The fixed-size blocks go out with Write: a short write there is not looked at.
-void WriteByte(TStream& stream, std::uint8_t value)
-{
-    stream.Write(&value, 1);
-}
-
 }  // namespace
 
 void TGIFImage::SaveToStream(TStream& stream)
 {
     header_.SaveToStream(stream);
     images_.SaveToStream(stream);
-    WriteByte(stream, 0x3B);  // trailer
+    const std::uint8_t trailer = 0x3B;
+    stream.WriteBuffer(&trailer, 1);
 }
 
 void TGIFImage::SaveToFile(const std::string& name)
@@ -74,8 +69,9 @@ void TGIFHeader::SaveToStream(TStream& stream)
     bytes[10] = logicalScreen_.ScreenFlags;
     bytes[11] = logicalScreen_.BackgroundColorIndex;
     bytes[12] = logicalScreen_.AspectRatio;
-    stream.Write(bytes.data(), 6);
-    stream.Write(bytes.data() + 6, 7);
+    // Every block insists on being written whole: a file cut short anywhere fails.
+    stream.WriteBuffer(bytes.data(), 6);
+    stream.WriteBuffer(bytes.data() + 6, 7);
 
     if (logicalScreen_.ScreenFlags & 0x80)
         colorMap_.SaveToStream(stream);
@@ -114,7 +110,7 @@ void TGIFSubImage::SaveToStream(TStream& stream)
     PutWord(&bytes[5], descriptor_.ImageWidth);
     PutWord(&bytes[7], descriptor_.ImageHeight);
     bytes[9] = descriptor_.ImageFlags;
-    stream.Write(bytes, sizeof bytes);
+    stream.WriteBuffer(bytes, sizeof bytes);
 
     colorMap_.SaveToStream(stream);
     Compress(stream);

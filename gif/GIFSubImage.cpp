@@ -44,6 +44,11 @@ void TGIFSubImage::SetBounds(int index, std::uint16_t value)
 
 void TGIFSubImage::DoSetBounds(std::uint16_t left, std::uint16_t top, std::uint16_t width, std::uint16_t height)
 {
+    // A frame reaching beyond 65535 fits no logical screen; refused before anything changes.
+    if (left + width > 0xFFFF)
+        throw GIFException(sBadWidth);
+    if (top + height > 0xFFFF)
+        throw GIFException(sBadHeight);
     const bool sizeChanged = width != descriptor_.ImageWidth || height != descriptor_.ImageHeight;
     descriptor_.ImageLeft = left;
     descriptor_.ImageTop = top;

@@ -29,7 +29,8 @@ public:
 
     std::uint16_t GetBounds(int index) const;
     void SetBounds(int index, std::uint16_t value);
-    // A new size gets a new zero-filled buffer; the logical screen grows to hold the image.
+    // A new size gets a new zero-filled buffer; the logical screen grows to
+    // hold the image. An image beyond 65535 on either axis is refused.
     void DoSetBounds(std::uint16_t left, std::uint16_t top, std::uint16_t width, std::uint16_t height);
 
     void NewImage();

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need (only those that
 # are missing), then configures and builds Release into build/; with
-# --packages-only it stops after the packages.
+# --packages-only it stops after the packages. VELMORA_WERROR=ON makes every
+# compiler warning an error, as .ci/run does.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -38,5 +39,5 @@ fi
 
 [[ "${1:-}" == --packages-only ]] && exit 0
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVELMORA_WERROR="${VELMORA_WERROR:-OFF}"
 cmake --build build -j "$(nproc)"

@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "ExactArithmetic.h"
+
 namespace velmora {
 namespace {
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ExactArithmetic.h"
 #include "TextureField.h"
 #include "platform/Parallel.h"
 

@@ -1,5 +1,7 @@
 #include "Random.h"
 
+#include "ExactArithmetic.h"
+
 namespace velmora {
 
 RandomGenerator& ProgramRandom()

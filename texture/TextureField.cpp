@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 
+#include "ExactArithmetic.h"
 #include "ExtendedSine.h"
 #include "FastSine.h"
 
@@ -71,15 +72,19 @@ double RowTent(const FieldGeometry& g, int i) { return 1e6 * (i + 1) * (g.Height
 
 constexpr int Block = 256;
 
-// Where the processor has them, twice as many lanes.
-#if defined(__x86_64__) && defined(__GNUC__)
+// Where the processor has them, twice as many lanes. The copies are chosen
+// when the program loads, through the C library's indirect functions, which
+// glibc has and others (musl) lack. Both give the same values: no operation
+// is fused, so the wider lanes round exactly as the narrow ones.
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__GLIBC__)
 #define WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
 #else
 #define WIDE_VECTORS
 #endif
 
 // Columns of row pair i, lane by lane without branches so that it
-// vectorises. FastSine is within 2^-51 of the sine, so the outer argument is
+// vectorises. FastSine is within 2^-51 of the sine (FastSine.h derives the
+// bound), so the outer argument is
 // within GainTimesTent * 2^-50.4 of the one rounded from the runtime's
 // extended sine, and the outer sine within that plus 2^-51 of the runtime's;
 // with four times that as margin, a value that rounds to the same float at

@@ -37,12 +37,21 @@ public:
                 WindowModal = dialog->windowModality() == Qt::WindowModal;
                 HighestValue = std::max(HighestValue.load(), dialog->value());
             }
+            ++Looks;
+            Looks.notify_all();
         });
         poll_.start(20);
+    }
+    // Waits, off the window's thread, until the watch has looked `count` times.
+    void WaitForLooks(int count)
+    {
+        for (int seen; (seen = Looks.load()) < count;)
+            Looks.wait(seen);
     }
     bool Seen = false;
     bool WindowModal = false;
     std::atomic<int> HighestValue = 0;
+    std::atomic<int> Looks = 0;
 
 private:
     QTimer poll_;
@@ -78,12 +87,22 @@ private slots:
         QVERIFY(!LongWorkRunning());
     }
 
+    // The work ends once the window, running meanwhile, has looked for a
+    // dialog twice. The dialog's half second starts after the work has.
     void quickWorkShowsNothing()
     {
         QWidget window;
         window.show();
         DialogWatch watch;
-        RunLongWork(&window, "Working...", [](Progress&) { std::this_thread::sleep_for(std::chrono::milliseconds(100)); });
+        qint64 worked = 0;
+        RunLongWork(&window, "Working...", [&](Progress&) {
+            QElapsedTimer clock;
+            clock.start();
+            watch.WaitForLooks(2);
+            worked = clock.elapsed();
+        });
+        if (worked >= 500)
+            QSKIP("the machine held the work up for half a second, when the dialog may rightly show");
         QVERIFY(!watch.Seen);
     }
 

@@ -1,6 +1,9 @@
 // The Save command and the three file dialogs, driven through the real
 // dialogs: the names proposed, the file types offered and kept, the fix-ups
 // of the name, the question before overwriting.
+#include <optional>
+
+#include <QChildEvent>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -66,6 +69,29 @@ QStringList Listed(QFileDialog* dialog)
     names.sort();
     return names;
 }
+
+// A Qt release in which the parts of the file dialog that the program
+// adjusts (its type list, name field and file list) have other names: each is
+// renamed the moment Qt names it, before the program can look for it.
+class QtPartsRenamed : public QObject {
+public:
+    QtPartsRenamed() { qApp->installEventFilter(this); }
+    ~QtPartsRenamed() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildAdded) {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            connect(child, &QObject::objectNameChanged, this, [child](const QString& name) {
+                if (name == QLatin1String("fileTypeCombo") || name == QLatin1String("fileNameEdit") ||
+                    name == QLatin1String("listView"))
+                    child->setObjectName(name + QLatin1String("Renamed"));
+            });
+        }
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -160,34 +186,52 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("type");
-        QTest::newRow("BMP 24, pic.jpg") << 1 << "pic.jpg" << "pic.bmp" << "BMP 24";
-        QTest::newRow("BMP 8, pic") << 2 << "pic" << "pic.bmp" << "BMP 8";
-        QTest::newRow("JPEG, pic") << 3 << "pic" << "pic.jpg" << "JPEG";
-        QTest::newRow("JPEG, pic.JPEG") << 3 << "pic.JPEG" << "pic.jpg" << "JPEG";
-        QTest::newRow("JPEG, pic.jpeg") << 3 << "pic.jpeg" << "pic.jpeg" << "JPEG";
-        QTest::newRow("JPEG, pic.gif") << 3 << "pic.gif" << "pic.jpg" << "JPEG";
-        QTest::newRow("GIF, my.dir/pic") << 4 << "my.dir/pic" << "my.dir/pic.gif" << "GIF";
-        QTest::newRow("all, pic.gif") << 5 << "pic.gif" << "pic.gif" << "GIF";
-        QTest::newRow("all, pic.jpeg") << 5 << "pic.jpeg" << "pic.jpeg" << "JPEG";
-        QTest::newRow("all, pic.jpg") << 5 << "pic.jpg" << "pic.jpg" << "JPEG";
-        QTest::newRow("all, pic.GIF") << 5 << "pic.GIF" << "pic.GIF" << "BMP 24";
-        QTest::newRow("all, pic.png") << 5 << "pic.png" << "pic.png" << "BMP 24";
-        QTest::newRow("all, pic.bmp") << 5 << "pic.bmp" << "pic.bmp" << "BMP 24";
-        QTest::newRow("all, pic") << 5 << "pic" << "pic" << "BMP 24";
+        QTest::addColumn<bool>("partsRenamed");
+        const struct {
+            int entry;
+            const char *typed, *written, *type;
+        } cases[] = {{1, "pic.jpg", "pic.bmp", "BMP 24"},   {2, "pic", "pic.bmp", "BMP 8"},
+                     {3, "pic", "pic.jpg", "JPEG"},         {3, "pic.JPEG", "pic.jpg", "JPEG"},
+                     {3, "pic.jpeg", "pic.jpeg", "JPEG"},   {3, "pic.gif", "pic.jpg", "JPEG"},
+                     {4, "my.dir/pic", "my.dir/pic.gif", "GIF"}, {5, "pic.gif", "pic.gif", "GIF"},
+                     {5, "pic.jpeg", "pic.jpeg", "JPEG"},   {5, "pic.jpg", "pic.jpg", "JPEG"},
+                     {5, "pic.GIF", "pic.GIF", "BMP 24"},   {5, "pic.png", "pic.png", "BMP 24"},
+                     {5, "pic.bmp", "pic.bmp", "BMP 24"},   {5, "pic", "pic", "BMP 24"}};
+        const char* entries[] = {"", "BMP 24", "BMP 8", "JPEG", "GIF", "all"};
+        for (const bool renamed : {false, true})
+            for (const auto& c : cases)
+                QTest::addRow("%s, %s%s", entries[c.entry], c.typed, renamed ? ", Qt's parts renamed" : "")
+                    << c.entry << c.typed << c.written << c.type << renamed;
     }
 
     // The name is typed before the type is picked, so the type never touches
-    // what was typed; only the fix-up does.
+    // what was typed; only the fix-up does. Where a Qt release has given the
+    // parts of its dialog other names, the dialog goes by Qt's public API,
+    // and a type and a name given through it save the same files.
     void fixUps()
     {
         QFETCH(int, entry);
         QFETCH(QString, typed);
         QFETCH(QString, written);
         QFETCH(QString, type);
+        QFETCH(bool, partsRenamed);
+        std::optional<QtPartsRenamed> renamed;
+        if (partsRenamed)
+            renamed.emplace();
         TProgram program;
         QTemporaryDir folder;
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("my.dir")));
-        ModalSequence save({ConfirmFile(folder.filePath(typed), entry)});
+        QStringList offered;
+        const ModalSequence::Act byPublicApi = [&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            QVERIFY(!FileNameEdit(dialog));
+            offered = dialog->nameFilters();
+            dialog->selectNameFilter(offered.value(entry - 1));
+            dialog->selectFile(folder.filePath(typed));
+            static_cast<QDialog*>(dialog)->accept();  // as the Save button does
+        };
+        ModalSequence save({partsRenamed ? byPublicApi : ConfirmFile(folder.filePath(typed), entry)});
         MainForm->SaveBtn->click();
         QCOMPARE(save.Met, 1u);
         QCOMPARE(MainForm->SavePictureDialog1->FileName, folder.filePath(typed));
@@ -197,6 +241,9 @@ private slots:
         QCOMPARE(PictureType(bytes), type);
         if (type == QLatin1String("BMP 8"))
             QCOMPARE(bytes, Bmp8Of(MainForm->Texture));
+        if (partsRenamed)
+            QCOMPARE(offered, (QStringList{"BMP 24 bit (*.bmp)", "BMP 8 bit (*.bmp)", "JPEG (*.jpg *.jpeg)",
+                                           "GIF (*.gif)", "All Files (*)"}));
     }
 
     void outcomes_data()

@@ -17,7 +17,7 @@
 #include "app/About.h"
 #include "app/Size.h"
 #include "app/WebBrowser.h"
-#include "app/WorkingFolder.h"
+#include "platform/WorkingFolder.h"
 
 using namespace velmora;
 using namespace velmora::test;

@@ -1,7 +1,9 @@
 // The private working folder: what earlier runs left behind, a folder that
-// disappears while the program runs, a missing TMPDIR, and the end by a signal.
+// disappears while the program runs, a missing TMPDIR, and the end by a signal,
+// before and after the browser engine has started.
 #include <csignal>
 #include <cstdio>
+#include <utility>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -129,14 +131,18 @@ private slots:
     void signalEndsTheProgramWithoutItsFolder_data()
     {
         QTest::addColumn<int>("signal");
-        QTest::newRow("SIGINT") << SIGINT;
-        QTest::newRow("SIGTERM") << SIGTERM;
-        QTest::newRow("SIGHUP") << SIGHUP;
+        QTest::addColumn<bool>("browserStarted");
+        for (const auto& [name, signal] : {std::pair{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}}) {
+            QTest::addRow("%s", name) << signal << false;
+            // The browser engine installs handlers of its own when it starts.
+            QTest::addRow("%s after a browser page", name) << signal << true;
+        }
     }
 
     void signalEndsTheProgramWithoutItsFolder()
     {
         QFETCH(int, signal);
+        QFETCH(bool, browserStarted);
         QTemporaryDir temporary;
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -148,16 +154,20 @@ private slots:
             for (const int handled : {SIGINT, SIGTERM, SIGHUP})
                 std::signal(handled, SIG_DFL);
         });
-        program.start(QStringLiteral(VELMORA_PROGRAM));
+        program.start(QString::fromUtf8(browserStarted ? VELMORA_BROWSER_STARTED : VELMORA_PROGRAM));
         QVERIFY(program.waitForStarted());
-        // Running: the first texture is in its folder.
-        const auto firstTexture = [&] {
+        // Running: the first texture is in its folder, and the test page in
+        // the browser where one was asked for.
+        QByteArray output;
+        const auto running = [&] {
+            output += program.readAllStandardOutput();
             const QStringList folders = WorkingFoldersIn(temporary.path());
-            return folders.size() == 1 && QFile::exists(temporary.filePath(folders[0] + "/zel_bg.bmp"));
+            return folders.size() == 1 && QFile::exists(temporary.filePath(folders[0] + "/zel_bg.bmp")) &&
+                   (!browserStarted || output.contains("page loaded"));
         };
-        while (!firstTexture() && program.state() == QProcess::Running)
+        while (!running() && program.state() == QProcess::Running)
             QTest::qWait(10);
-        QVERIFY(firstTexture());
+        QVERIFY2(running(), output.constData());
 
         QCOMPARE(kill(static_cast<pid_t>(program.processId()), signal), 0);
         QVERIFY(program.waitForFinished(-1));

@@ -249,6 +249,21 @@ class RenderTest(unittest.TestCase):
         for option in ("--json", "--text-color RRGGBB", "--css ", "--css=data", "--count N"):
             self.assertIn("\n  " + option, result.stdout)
 
+    def test_help_and_version_end_the_command_line(self):
+        # As the manual page says: whatever follows them is not read.
+        for args, printed in [(["--help", "--bogus"], "usage: velmora-render -o FILE"),
+                              (["-h", "--size", "1x1"], "usage: velmora-render -o FILE"),
+                              (["--version", "--bogus"], "velmora-render ")]:
+            with self.subTest(args=args):
+                result = render(*args)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertTrue(result.stdout.startswith(printed), result.stdout)
+                self.assertEqual(result.stderr, "")
+        # A mistake before them is still a mistake.
+        result = render("--bogus", "--help")
+        self.assertEqual(result.returncode, 2)
+        self.assertIn("unknown option '--bogus'", result.stderr)
+
 
 class WebFormatTest(unittest.TestCase):
     """PNG and WebP read back with decoders of their own: Pillow and dwebp."""

@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
+#include <vector>
 
 #include "export/Bmp.h"
 #include "export/SaveTexture.h"
@@ -84,7 +86,10 @@ TEST_P(BmpFields, HeadersColourTableAndRowsBottomFirst)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paddings, BmpFields, testing::Values(BmpCase{5, 5}, BmpCase{6, 3}, BmpCase{8, 2}, BmpCase{7, 9}));
+INSTANTIATE_TEST_SUITE_P(Paddings, BmpFields, testing::Values(BmpCase{5, 5}, BmpCase{6, 3}, BmpCase{8, 2}, BmpCase{7, 9}),
+                         [](const testing::TestParamInfo<BmpCase>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 TEST(Bmp, EightAndTwentyFourBitHeadersDifferOnlyInSizeAndDepth)
 {
@@ -125,6 +130,56 @@ TEST(Bmp, ShortWriteIsAStreamWriteError)
         WriteBmp8(t, full);
     } catch (const StreamWriteError& e) {
         EXPECT_STREQ(e.what(), "Stream write error");
+    }
+}
+
+// Keeps the first write, the headers, and stops the writer at the next: the
+// rows of the textures below run to gigabytes.
+class HeadersOnly : public TStream {
+public:
+    struct Enough {};
+    std::size_t Write(const void* buffer, std::size_t count) override
+    {
+        if (!headers_.empty())
+            throw Enough();
+        headers_.assign(static_cast<const std::uint8_t*>(buffer), static_cast<const std::uint8_t*>(buffer) + count);
+        return count;
+    }
+    const std::vector<std::uint8_t>& Headers() const { return headers_; }
+
+private:
+    std::vector<std::uint8_t> headers_;
+};
+
+// bfSize and biSizeImage are 32-bit: the largest files that fit and the
+// smallest that do not, in both depths. The textures' memory is only
+// reserved, never touched.
+TEST(Bmp, FilesBeyondThe32BitSizesAreRefusedBeforeAnyByte)
+{
+    const struct {
+        int bits, width, height;
+        bool fits;
+    } cases[] = {{8, 65536, 65535, true}, {8, 65536, 65536, false}, {24, 21845, 65535, true}, {24, 21845, 65536, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bits << " bits, " << c.width << "x" << c.height);
+        const TextureBitmap huge(c.width, c.height);
+        HeadersOnly stream;
+        const auto write = [&] { (c.bits == 8 ? WriteBmp8 : WriteBmp24)(huge, stream, nullptr); };
+        if (c.fits) {
+            EXPECT_THROW(write(), HeadersOnly::Enough);
+            ASSERT_EQ(stream.Headers().size(), 1078u);
+            const std::uint64_t stride = (std::uint64_t(c.width) * c.bits / 8 + 3) / 4 * 4, pixels = stride * c.height;
+            EXPECT_EQ(U32At(stream.Headers(), 2), 1078 + pixels);
+            EXPECT_EQ(U32At(stream.Headers(), 34), pixels);
+        } else {
+            try {
+                write();
+                FAIL() << "no error";
+            } catch (const std::length_error& e) {
+                EXPECT_STREQ(e.what(), "Image too large for a BMP file");
+            }
+            EXPECT_TRUE(stream.Headers().empty());
+        }
     }
 }
 

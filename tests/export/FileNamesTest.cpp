@@ -1,10 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "export/FileNames.h"
 
 using namespace velmora;
 
 namespace {
+
+// A file name as a test's name, which takes only letters, digits and "_".
+std::string TestName(std::string fileName)
+{
+    for (char& c : fileName)
+        c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return fileName;
+}
 
 struct ExtensionCase {
     const char* name;
@@ -23,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(Names, Extensions,
                                          ExtensionCase{"name.", "."}, ExtensionCase{"pic", ""},
                                          ExtensionCase{"/home/u/my.dir/pic", ""}, ExtensionCase{"C:pic.gif", ".gif"},
                                          ExtensionCase{"x:.y", ".y"}, ExtensionCase{".hidden", ".hidden"},
-                                         ExtensionCase{"pic.JPEG", ".JPEG"}));
+                                         ExtensionCase{"pic.JPEG", ".JPEG"}),
+                         [](const testing::TestParamInfo<ExtensionCase>& info) { return TestName(info.param.name); });
 
 TEST(Extensions, ChangeReplacesOrAppends)
 {
@@ -31,6 +43,29 @@ TEST(Extensions, ChangeReplacesOrAppends)
     EXPECT_EQ(ChangeFileExt("D:\\my.dir\\pic", ".gif"), "D:\\my.dir\\pic.gif");
     EXPECT_EQ(ChangeFileExt("name.", ".bmp"), "name.bmp");
     EXPECT_EQ(ChangeFileExt("/tmp/my.dir/pic", ".jpg"), "/tmp/my.dir/pic.jpg");
+}
+
+// One rule for the Save dialog's last entry and the renderer: exact
+// extensions, and PNG and WebP for the renderer alone.
+TEST(FormatByExtension, SameRuleWithAndWithoutTheWebFormats)
+{
+    const struct {
+        const char* name;
+        TextureFormat withoutWeb, withWeb;
+    } cases[] = {{"pic.gif", TextureFormat::Gif, TextureFormat::Gif},
+                 {"pic.jpg", TextureFormat::Jpeg, TextureFormat::Jpeg},
+                 {"pic.jpeg", TextureFormat::Jpeg, TextureFormat::Jpeg},
+                 {"pic.png", TextureFormat::Bmp24, TextureFormat::Png},
+                 {"pic.webp", TextureFormat::Bmp24, TextureFormat::Webp},
+                 {"pic.GIF", TextureFormat::Bmp24, TextureFormat::Bmp24},
+                 {"pic.PNG", TextureFormat::Bmp24, TextureFormat::Bmp24},
+                 {"pic.bmp", TextureFormat::Bmp24, TextureFormat::Bmp24},
+                 {"png", TextureFormat::Bmp24, TextureFormat::Bmp24},
+                 {"my.png/pic", TextureFormat::Bmp24, TextureFormat::Bmp24}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatByExtension(c.name), c.withoutWeb) << c.name;
+        EXPECT_EQ(FormatByExtension(c.name, WebFormats::Included), c.withWeb) << c.name;
+    }
 }
 
 struct ChoiceCase {
@@ -67,6 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ChoiceCase{5, "pic.png", "pic.png", TextureFormat::Bmp24},
                     ChoiceCase{5, "pic.bmp", "pic.bmp", TextureFormat::Bmp24},
                     ChoiceCase{5, "pic", "pic", TextureFormat::Bmp24},
-                    ChoiceCase{0, "pic.gif", "pic.gif", TextureFormat::Gif}));
+                    ChoiceCase{0, "pic.gif", "pic.gif", TextureFormat::Gif}),
+    [](const testing::TestParamInfo<ChoiceCase>& info) {
+        return "Entry" + std::to_string(info.param.filterIndex) + "_" + TestName(info.param.typed);
+    });
 
 }  // namespace

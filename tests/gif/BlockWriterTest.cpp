@@ -27,7 +27,8 @@ TEST_P(SubBlocks, AreFullUpToTheLastAndNeverEmpty)
     EXPECT_EQ(stream.Data().size(), std::size_t(count + (count + 254) / 255));
 }
 
-INSTANTIATE_TEST_SUITE_P(ByteCounts, SubBlocks, testing::Values(0, 1, 254, 255, 256, 510, 511));
+INSTANTIATE_TEST_SUITE_P(ByteCounts, SubBlocks, testing::Values(0, 1, 254, 255, 256, 510, 511),
+                         [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "Bytes"; });
 
 TEST(SubBlocks, FullBlockLeavesBeforeClose)
 {

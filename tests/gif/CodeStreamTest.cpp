@@ -211,6 +211,9 @@ TEST_P(SubBlockSplit, OfThePackedCodes)
 
 // 226 codes of 9 bits fill 255 bytes; 227 need 256.
 INSTANTIATE_TEST_SUITE_P(At255, SubBlockSplit,
-                         testing::Values(SplitCase{224, {255}}, SplitCase{225, {255, 1}}));
+                         testing::Values(SplitCase{224, {255}}, SplitCase{225, {255, 1}}),
+                         [](const testing::TestParamInfo<SplitCase>& info) {
+                             return std::to_string(info.param.pixels) + "Pixels";
+                         });
 
 }  // namespace

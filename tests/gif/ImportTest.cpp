@@ -99,6 +99,39 @@ TEST(Import, EmptyBitmapGivesOneEmptySubImage)
     EXPECT_EQ(subImage.ColorMap().Count(), 0);
 }
 
+// The file holds 16-bit sizes: a larger bitmap is refused with the screen's
+// error for that side and leaves no sub-image; 65535 itself still fits.
+TEST(Import, BitmapsBeyond65535PixelsAreRefused)
+{
+    const struct {
+        int width, height;
+        const char* error;
+    } cases[] = {{65536, 1, "Image width too small for contained frames"},
+                 {1, 65536, "Image height too small for contained frames"},
+                 {65535, 1, nullptr},
+                 {1, 65535, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        const TextureBitmap texture = Numbered(c.width, c.height, clAqua);
+        TGIFImage image;
+        image.Assign(Numbered(3, 2, clGreen));
+        if (!c.error) {
+            image.Assign(texture);
+            ExpectImageOf(image, texture);
+            continue;
+        }
+        try {
+            image.Assign(texture);
+            ADD_FAILURE() << "no exception";
+        } catch (const GIFException& e) {
+            EXPECT_STREQ(e.what(), c.error);
+        }
+        EXPECT_EQ(image.Images().GetCount(), 0);
+        EXPECT_EQ(image.GetWidth(), 0);
+        EXPECT_EQ(image.GetHeight(), 0);
+    }
+}
+
 TEST(Import, ImportsWithoutWarnings)
 {
     TGIFImage image;

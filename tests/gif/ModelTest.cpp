@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,10 @@ TEST_P(BitsPerPixel, IsTheSmallestPowerOfTwoThatHoldsTheCount)
 INSTANTIATE_TEST_SUITE_P(Counts, BitsPerPixel,
                          testing::Values(BitsCase{0, 0}, BitsCase{1, 1}, BitsCase{2, 1}, BitsCase{3, 2}, BitsCase{4, 2},
                                          BitsCase{5, 3}, BitsCase{8, 3}, BitsCase{9, 4}, BitsCase{16, 4},
-                                         BitsCase{17, 5}, BitsCase{128, 7}, BitsCase{129, 8}, BitsCase{256, 8}));
+                                         BitsCase{17, 5}, BitsCase{128, 7}, BitsCase{129, 8}, BitsCase{256, 8}),
+                         [](const testing::TestParamInfo<BitsCase>& info) {
+                             return std::to_string(info.param.colors) + "Colors";
+                         });
 
 TEST(GIFImage, BitsPerPixelIsTheLargestOverAllTables)
 {
@@ -93,7 +97,11 @@ INSTANTIATE_TEST_SUITE_P(Requests, Capacity,
                          testing::Values(CapacityCase{1, 0, 16}, CapacityCase{16, 0, 16}, CapacityCase{17, 0, 32},
                                          CapacityCase{33, 0, 64}, CapacityCase{200, 0, 224},
                                          CapacityCase{256, 0, 256}, CapacityCase{300, 0, 256},
-                                         CapacityCase{200, 20, 224}, CapacityCase{20, 40, 64}));
+                                         CapacityCase{200, 20, 224}, CapacityCase{20, 40, 64}),
+                         [](const testing::TestParamInfo<CapacityCase>& info) {
+                             const CapacityCase& c = info.param;
+                             return std::to_string(c.first) + (c.second ? "Then" + std::to_string(c.second) : "");
+                         });
 
 TEST(GIFColorMap, ImportKeepsEntriesGrowthAndClearEmpties)
 {
@@ -235,6 +243,40 @@ TEST(GIFImage, ScreenCannotShrinkBelowASubImage)
     EXPECT_EQ(image.GetHeight(), 8);
     image.SetWidth(40);
     EXPECT_EQ(image.GetWidth(), 40);
+}
+
+// Sizes are 16-bit in the file: a screen or a frame beyond 65535 is refused
+// with the screen's errors, and nothing changes.
+TEST(GIFImage, NothingReachesBeyondThe16BitSizes)
+{
+    TGIFImage image;
+    TGIFSubImage& subImage = AddSubImage(image, 10, 8, Bytes(80, 7), 2);
+    const struct {
+        const char* what;
+        std::function<void()> action;
+        const std::string& error;
+    } cases[] = {
+        {"screen 65536 wide", [&] { image.SetWidth(65536); }, Width},
+        {"screen 65536 high", [&] { image.SetHeight(65536); }, Height},
+        {"screen -1 wide", [&] { image.SetWidth(-1); }, Width},
+        {"screen -1 high", [&] { image.SetHeight(-1); }, Height},
+        {"frame to 65536 across", [&] { subImage.DoSetBounds(65000, 0, 536, 8); }, Width},
+        {"frame to 65536 down", [&] { subImage.DoSetBounds(0, 65535, 10, 1); }, Height},
+        {"left to 65536 across", [&] { subImage.SetBounds(TGIFSubImage::BoundsLeft, 65527); }, Width},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ErrorOf(c.action), c.error) << c.what;
+        EXPECT_EQ(image.GetWidth(), 10) << c.what;
+        EXPECT_EQ(image.GetHeight(), 8) << c.what;
+        const TImageDescriptor& d = subImage.Descriptor();
+        EXPECT_EQ((std::vector<int>{d.ImageLeft, d.ImageTop, d.ImageWidth, d.ImageHeight}),
+                  (std::vector<int>{0, 0, 10, 8}))
+            << c.what;
+        EXPECT_EQ(subImage.GetPixel(9, 7), 7) << c.what;
+    }
+    // The edge itself still fits.
+    subImage.DoSetBounds(65525, 0, 10, 8);
+    EXPECT_EQ(image.GetWidth(), 65535);
 }
 
 TEST(GIFImage, BackgroundIndexBeyondTheGlobalTableBecomesZero)

@@ -196,6 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
     Heights, InterlaceOrder,
     testing::Values(InterlaceCase{1, {0}}, InterlaceCase{2, {0, 1}}, InterlaceCase{3, {0, 2, 1}},
                     InterlaceCase{5, {0, 4, 2, 1, 3}},
-                    InterlaceCase{17, {0, 8, 16, 4, 12, 2, 6, 10, 14, 1, 3, 5, 7, 9, 11, 13, 15}}));
+                    InterlaceCase{17, {0, 8, 16, 4, 12, 2, 6, 10, 14, 1, 3, 5, 7, 9, 11, 13, 15}}),
+    [](const testing::TestParamInfo<InterlaceCase>& info) { return std::to_string(info.param.rows) + "Rows"; });
 
 }  // namespace

@@ -91,7 +91,10 @@ INSTANTIATE_TEST_SUITE_P(Counts, ColorTables,
                          testing::Values(ColorTableCase{1, 0, 2}, ColorTableCase{2, 0, 2}, ColorTableCase{3, 1, 4},
                                          ColorTableCase{5, 2, 8}, ColorTableCase{17, 4, 32},
                                          ColorTableCase{129, 7, 256}, ColorTableCase{200, 7, 256},
-                                         ColorTableCase{256, 7, 256}));
+                                         ColorTableCase{256, 7, 256}),
+                         [](const testing::TestParamInfo<ColorTableCase>& info) {
+                             return std::to_string(info.param.colors) + "Colors";
+                         });
 
 TEST(GIFFile, ImageWithoutSubImagesHasNoVersion)
 {
@@ -167,31 +170,49 @@ TEST(GIFFile, SecondSaveWritesTheSameBytes)
 }
 
 // Takes the first `limit` bytes and then reports short writes.
+// Takes bytes up to a limit; a write that comes short there is the last one
+// it should see.
 class ShortStream : public TStream {
 public:
     explicit ShortStream(std::size_t limit) : limit_(limit) {}
     std::size_t Write(const void* buffer, std::size_t count) override
     {
+        if (cameShort_)
+            ++writesAfterShort_;
         const std::size_t n = std::min(count, limit_ - data_.size());
+        cameShort_ = cameShort_ || n < count;
         const auto* bytes = static_cast<const std::uint8_t*>(buffer);
         data_.insert(data_.end(), bytes, bytes + n);
         return n;
     }
     const Bytes& Data() const { return data_; }
+    int WritesAfterShort() const { return writesAfterShort_; }
 
 private:
     std::size_t limit_;
     Bytes data_;
+    bool cameShort_ = false;
+    int writesAfterShort_ = 0;
 };
 
-class ShortWrites : public testing::TestWithParam<std::size_t> {};
+// Where the stream stops taking bytes: counted from the start of the file,
+// or, when negative, back from its end.
+struct ShortWriteCase {
+    const char* block;
+    std::ptrdiff_t limit;
+};
 
-TEST_P(ShortWrites, OfTablesAndSubBlocksAreWriteErrors)
+class ShortWrites : public testing::TestWithParam<ShortWriteCase> {};
+
+// Every block of the file, the fixed ones included, fails at once when it
+// cannot be written whole.
+TEST_P(ShortWrites, EndTheFileWithAWriteError)
 {
     TGIFImage image;
     image.Assign(MakeTexture(40, 40));
     const Bytes whole = SaveToBytes(image);
-    ShortStream stream(GetParam());
+    const std::ptrdiff_t limit = GetParam().limit;
+    ShortStream stream(limit >= 0 ? limit : whole.size() + limit);
     try {
         image.SaveToStream(stream);
         FAIL() << "no exception";
@@ -199,20 +220,16 @@ TEST_P(ShortWrites, OfTablesAndSubBlocksAreWriteErrors)
         EXPECT_STREQ(e.what(), "Stream write error");
     }
     EXPECT_TRUE(std::equal(stream.Data().begin(), stream.Data().end(), whole.begin()));
+    EXPECT_EQ(stream.WritesAfterShort(), 0);
 }
 
-// In the colour table, in the first sub-block, right after the code-size byte.
-INSTANTIATE_TEST_SUITE_P(Limits, ShortWrites, testing::Values(100, 792, 800));
-
-TEST(GIFFile, ShortWriteOfTheSignatureGoesUnreported)
-{
-    TGIFImage image;
-    AddSubImage(image, 1, 1, {0}, 2);
-    ShortStream stream(3);
-    // The table's WriteBuffer is the first write that looks at the count.
-    EXPECT_THROW(image.SaveToStream(stream), StreamWriteError);
-    EXPECT_EQ(stream.Data(), (Bytes{'G', 'I', 'F'}));
-}
+INSTANTIATE_TEST_SUITE_P(Blocks, ShortWrites,
+                         testing::Values(ShortWriteCase{"Signature", 3}, ShortWriteCase{"ScreenDescriptor", 8},
+                                         ShortWriteCase{"ImageDescriptor", 15}, ShortWriteCase{"ColorTable", 100},
+                                         ShortWriteCase{"CodeSize", 791}, ShortWriteCase{"FirstSubBlock", 792},
+                                         ShortWriteCase{"InFirstSubBlock", 800}, ShortWriteCase{"Terminator", -2},
+                                         ShortWriteCase{"Trailer", -1}),
+                         [](const auto& info) { return std::string(info.param.block); });
 
 class TempFile {
 public:

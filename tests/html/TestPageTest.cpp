@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+
+#include <iconv.h>
+
 #include "html/TestPage.h"
 #include "support/TempFolder.h"
 
@@ -18,6 +23,24 @@ std::vector<std::string> LinesOf(const std::string& bytes)
         lines.push_back(bytes.substr(start, end - start));
     EXPECT_EQ(start, bytes.size()) << "the last line ends with CR LF too";
     return lines;
+}
+
+// Bytes of Windows-1251 as UTF-8.
+std::string FromWindows1251(const std::string& bytes)
+{
+    iconv_t converter = iconv_open("UTF-8", "WINDOWS-1251");
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        throw std::runtime_error("no converter from Windows-1251");
+    std::string text(3 * bytes.size(), '\0');  // at most three bytes a character
+    char* in = const_cast<char*>(bytes.data());
+    char* out = text.data();
+    std::size_t inLeft = bytes.size(), outLeft = text.size();
+    const bool failed = iconv(converter, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1);
+    iconv_close(converter);
+    if (failed)
+        throw std::runtime_error("not Windows-1251");
+    text.resize(text.size() - outLeft);
+    return text;
 }
 
 class TestPageFile : public testing::Test {
@@ -75,14 +98,18 @@ TEST_F(TestPageFile, ColourTableCellsArePadded)
     }
 }
 
-TEST_F(TestPageFile, HelpTextIsWindows1251)
+// The whole file read back as Windows-1251 is the page's text, line by line.
+TEST_F(TestPageFile, ReadsBackFromWindows1251AsThePageText)
 {
-    const std::string bytes = ReadAll((Written(TestPageTemplate()), folder_ / "zel.htm"));
-    EXPECT_EQ(bytes.find("\xEF\xBB\xBF"), std::string::npos) << "no byte-order mark";
-    // "Закладка" in Windows-1251.
+    const TestPageTemplate page;
+    const std::string bytes = ReadAll((Written(page), folder_ / "zel.htm"));
+    EXPECT_FALSE(bytes.starts_with("\xEF\xBB\xBF")) << "no byte-order mark";
+    // "Закладка" in Windows-1251, one byte a letter.
     EXPECT_NE(bytes.find("\xC7\xE0\xEA\xEB\xE0\xE4\xEA\xE0 Generate Texture:"), std::string::npos);
-    for (unsigned char c : bytes)
-        EXPECT_NE(c, 0xD0) << "UTF-8 lead bytes of Cyrillic must not appear";
+    std::string text;
+    for (const std::string& line : page.Lines())
+        text += line + "\r\n";
+    EXPECT_EQ(FromWindows1251(bytes), text);
 }
 
 TEST_F(TestPageFile, FontColourReplacesLinesSixToEight)

@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
 #include <random>
 
-#include "LiteralTexture.h"
+#include "LiteralComparison.h"
 #include "texture/ExtendedSine.h"
 #include "texture/FastSine.h"
 #include "texture/Random.h"
@@ -32,17 +31,8 @@ TEST_P(AgreesWithOracle, FieldAndIndicesBitForBit)
     for (bool smooth : {false, true}) {
         const TextureParameters p = DrawTextureParameters(random);
         const float contrast = ContrastOf(10 + random.Draw() % 41);
-        SCOPED_TRACE(testing::Message() << w << "x" << h << (smooth ? " smooth" : " plain") << " a=" << p.WaveGain
-                                        << " b=" << p.RingFreq << " c=" << contrast);
-        const TextureField fast = MakeTextureField(w, h, smooth, p.WaveGain, p.RingFreq);
-        TextureField literal = literal::MakeTextureField(w, h, smooth, p.WaveGain, p.RingFreq);
-        ASSERT_EQ(std::memcmp(fast.data(), literal.data(), fast.size() * sizeof(float)), 0);
-
-        TextureBitmap program(w, h), oracle(w, h);
-        MapFieldToIndices(fast, program, contrast);
-        literal::MapFieldToIndices(literal, oracle, contrast);
-        for (int i = 0; i < h; ++i)
-            ASSERT_EQ(std::memcmp(program.ScanLine(i), oracle.ScanLine(i), w), 0) << "row " << i;
+        EXPECT_TRUE(literal::MatchesProgram(w, h, smooth, p.WaveGain, p.RingFreq, contrast))
+            << (smooth ? "smooth" : "plain") << " a=" << p.WaveGain << " b=" << p.RingFreq << " c=" << contrast;
     }
 }
 
@@ -60,6 +50,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, AgreesWithOracle,
 // them: a field so flat that its range is a few floats apart, huge arguments,
 // the least positive float.
 struct ExtremeCase {
+    const char* name;
     int width, height;
     float waveGain, ringFreq;
 };
@@ -68,29 +59,21 @@ class ExtremeParametersAgreeWithOracle : public testing::TestWithParam<ExtremeCa
 
 TEST_P(ExtremeParametersAgreeWithOracle, FieldAndIndicesBitForBit)
 {
-    const auto [w, h, a, b] = GetParam();
+    const auto [name, w, h, a, b] = GetParam();
     for (bool smooth : {false, true})
-        for (int position : {10, 20, 50}) {
-            SCOPED_TRACE(testing::Message() << w << "x" << h << (smooth ? " smooth" : " plain") << " a=" << a
-                                            << " b=" << b << " contrast " << position);
-            const TextureField fast = MakeTextureField(w, h, smooth, a, b);
-            TextureField literal = literal::MakeTextureField(w, h, smooth, a, b);
-            ASSERT_EQ(std::memcmp(fast.data(), literal.data(), fast.size() * sizeof(float)), 0);
-            TextureBitmap program(w, h), oracle(w, h);
-            MapFieldToIndices(fast, program, ContrastOf(position));
-            literal::MapFieldToIndices(literal, oracle, ContrastOf(position));
-            for (int i = 0; i < h; ++i)
-                ASSERT_EQ(std::memcmp(program.ScanLine(i), oracle.ScanLine(i), w), 0) << "row " << i;
-        }
+        for (int position : {10, 20, 50})
+            EXPECT_TRUE(literal::MatchesProgram(w, h, smooth, a, b, ContrastOf(position)))
+                << (smooth ? "smooth" : "plain") << ", contrast " << position;
 }
 
-INSTANTIATE_TEST_SUITE_P(Parameters, ExtremeParametersAgreeWithOracle,
-                         testing::Values(ExtremeCase{5, 5, 1e-21f, 1e-21f}, ExtremeCase{64, 48, 1e-21f, 1e-21f},
-                                         ExtremeCase{31, 40, 1e-19f, 1e-20f}, ExtremeCase{20, 20, 1e-30f, 1e-10f},
-                                         ExtremeCase{37, 23, 1e-45f, 0.5f}, ExtremeCase{37, 23, 0.5f, 1e-45f},
-                                         ExtremeCase{37, 23, 3e38f, 3e38f}, ExtremeCase{37, 23, 0.7f, 3e38f},
-                                         ExtremeCase{37, 23, 3e38f, 0.2f}, ExtremeCase{50, 50, 1e-8f, 1e-8f}),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Parameters, ExtremeParametersAgreeWithOracle,
+    testing::Values(ExtremeCase{"Flat5x5", 5, 5, 1e-21f, 1e-21f}, ExtremeCase{"Flat64x48", 64, 48, 1e-21f, 1e-21f},
+                    ExtremeCase{"NearlyFlat", 31, 40, 1e-19f, 1e-20f}, ExtremeCase{"TinyGain", 20, 20, 1e-30f, 1e-10f},
+                    ExtremeCase{"LeastGain", 37, 23, 1e-45f, 0.5f}, ExtremeCase{"LeastFrequency", 37, 23, 0.5f, 1e-45f},
+                    ExtremeCase{"HugeBoth", 37, 23, 3e38f, 3e38f}, ExtremeCase{"HugeFrequency", 37, 23, 0.7f, 3e38f},
+                    ExtremeCase{"HugeGain", 37, 23, 3e38f, 0.2f}, ExtremeCase{"SmallBoth", 50, 50, 1e-8f, 1e-8f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExtendedSine, WithinTwoUnitsOfTheRuntimeSine)
 {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "texture/GenerateTexture.h"
 #include "texture/Random.h"
@@ -29,45 +30,72 @@ TextureBitmap Generate(int w, int h, bool smooth, float a, float b, float c)
     return bitmap;
 }
 
-const float WorkedContrast = ContrastOf(20);
+// The two worked examples: 5 x 5, WaveGain 0.5, RingFreq 0.25, contrast
+// position 20, without and with smoothing. The field's leading values are
+// given to six decimals, row by row (all five rows without smoothing, whose
+// last two rows mirror the first two; the first row with it).
+struct WorkedExample {
+    bool smooth;
+    std::vector<double> leadingField;
+    double least, greatest;
+    Grid5 indices;
+};
 
-TEST(GenerateTexture, WorkedExampleWithoutSmoothing)
+const WorkedExample WorkedExamples[] = {
+    {false,
+     {-0.889872, -0.958218, 0.448966,  -0.958218, -0.889872,  //
+      -0.958218, 0.145692,  -0.995186, 0.145692,  -0.958218,  //
+      0.448966,  -0.995186, 0.000000,  -0.995186, 0.448966,   //
+      -0.958218, 0.145692,  -0.995186, 0.145692,  -0.958218,  //
+      -0.889872, -0.958218, 0.448966,  -0.958218, -0.889872},
+     -0.9951857,
+     0.4489657,
+     {{{251, 253, 204, 253, 251},
+       {253, 214, 255, 214, 253},
+       {204, 255, 219, 255, 204},
+       {253, 214, 255, 214, 253},
+       {251, 253, 204, 253, 251}}}},
+    {true,
+     {-0.805185, -0.502364, -0.353654, -0.600953, -0.756079},
+     -0.8051851,
+     -0.3492691,
+     {{{255, 221, 204, 232, 249},
+       {213, 208, 223, 209, 215},
+       {204, 220, 208, 216, 207},
+       {236, 216, 216, 213, 238},
+       {246, 220, 212, 233, 241}}}},
+};
+
+TEST(GenerateTexture, WorkedExamples)
 {
-    const TextureField field = MakeTextureField(5, 5, false, 0.5f, 0.25f);
-    const std::array<double, 15> top = {-0.889872, -0.958218, 0.448966, -0.958218, -0.889872,
-                                        -0.958218, 0.145692,  -0.995186, 0.145692, -0.958218,
-                                        0.448966,  -0.995186, 0.000000,  -0.995186, 0.448966};
-    for (int k = 0; k < 15; ++k) {
-        EXPECT_NEAR(field[k], top[k], 5e-7) << k;
-        EXPECT_EQ(field[24 - k], field[k]) << "rows 3 and 4 mirror rows 1 and 0";
+    for (const WorkedExample& e : WorkedExamples) {
+        SCOPED_TRACE(e.smooth ? "with smoothing" : "without smoothing");
+        const TextureField field = MakeTextureField(5, 5, e.smooth, 0.5f, 0.25f);
+        for (std::size_t k = 0; k < e.leadingField.size(); ++k)
+            EXPECT_NEAR(field[k], e.leadingField[k], 5e-7) << "row " << k / 5 << ", column " << k % 5;
+        EXPECT_NEAR(*std::min_element(field.begin(), field.end()), e.least, 5e-8);
+        EXPECT_NEAR(*std::max_element(field.begin(), field.end()), e.greatest, 5e-8);
+        EXPECT_EQ(IndicesOf(Generate(5, 5, e.smooth, 0.5f, 0.25f, ContrastOf(20))), e.indices);
     }
-    EXPECT_EQ(field[12], 0.0f) << "the centre of an odd size is exactly 0";
-    EXPECT_NEAR(*std::min_element(field.begin(), field.end()), -0.9951857, 5e-8);
-    EXPECT_NEAR(*std::max_element(field.begin(), field.end()), 0.4489657, 5e-8);
-
-    const Grid5 expected = {{{251, 253, 204, 253, 251},
-                             {253, 214, 255, 214, 253},
-                             {204, 255, 219, 255, 204},
-                             {253, 214, 255, 214, 253},
-                             {251, 253, 204, 253, 251}}};
-    EXPECT_EQ(IndicesOf(Generate(5, 5, false, 0.5f, 0.25f, WorkedContrast)), expected);
 }
 
-TEST(GenerateTexture, WorkedExampleWithSmoothing)
+// Without smoothing the field itself mirrors exactly about both centre lines,
+// and the centre of an odd size is exactly 0.
+TEST(GenerateTexture, FieldWithoutSmoothingMirrorsExactly)
 {
-    const TextureField field = MakeTextureField(5, 5, true, 0.5f, 0.25f);
-    const std::array<double, 5> top = {-0.805185, -0.502364, -0.353654, -0.600953, -0.756079};
-    for (int j = 0; j < 5; ++j)
-        EXPECT_NEAR(field[j], top[j], 5e-7) << j;
-    EXPECT_NEAR(*std::min_element(field.begin(), field.end()), -0.8051851, 5e-8);
-    EXPECT_NEAR(*std::max_element(field.begin(), field.end()), -0.3492691, 5e-8);
-
-    const Grid5 expected = {{{255, 221, 204, 232, 249},
-                             {213, 208, 223, 209, 215},
-                             {204, 220, 208, 216, 207},
-                             {236, 216, 216, 213, 238},
-                             {246, 220, 212, 233, 241}}};
-    EXPECT_EQ(IndicesOf(Generate(5, 5, true, 0.5f, 0.25f, WorkedContrast)), expected);
+    for (const auto& size : {std::pair{5, 5}, {6, 9}, {101, 99}}) {
+        const int w = size.first, h = size.second;  // clang 14 cannot capture structured bindings
+        const TextureField field = MakeTextureField(w, h, false, 0.5f, 0.25f);
+        const auto at = [&](int i, int j) { return field[static_cast<std::size_t>(i) * w + j]; };
+        for (int i = 0; i < h; ++i)
+            for (int j = 0; j < w; ++j) {
+                ASSERT_EQ(at(i, j), at(h - 1 - i, j)) << w << "x" << h << " at " << i << "," << j;
+                ASSERT_EQ(at(i, j), at(i, w - 1 - j)) << w << "x" << h << " at " << i << "," << j;
+            }
+        if (w % 2 && h % 2) {
+            EXPECT_EQ(at(h / 2, w / 2), 0.0f) << w << "x" << h;
+        }
+    }
 }
 
 TEST(GenerateTexture, IndexRangeFollowsTheContrast)

@@ -3,9 +3,7 @@
 // `long` label: ctest -L long.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
-#include "LiteralTexture.h"
+#include "LiteralComparison.h"
 
 using namespace velmora;
 
@@ -13,17 +11,8 @@ namespace {
 
 TEST(LargestTexture, SmoothedAgreesWithOracleIndexForIndex)
 {
-    constexpr int Side = 10000;
     constexpr float Gain = 0.964537501f, Freq = 0.322214425f;  // what --seed 7 draws
-    const TextureField fast = MakeTextureField(Side, Side, true, Gain, Freq);
-    TextureField literal = literal::MakeTextureField(Side, Side, true, Gain, Freq);
-    ASSERT_EQ(std::memcmp(fast.data(), literal.data(), fast.size() * sizeof(float)), 0);
-
-    TextureBitmap program(Side, Side), oracle(Side, Side);
-    MapFieldToIndices(fast, program, ContrastOf(20));
-    literal::MapFieldToIndices(literal, oracle, ContrastOf(20));
-    for (int i = 0; i < Side; ++i)
-        ASSERT_EQ(std::memcmp(program.ScanLine(i), oracle.ScanLine(i), Side), 0) << "row " << i;
+    EXPECT_TRUE(literal::MatchesProgram(10000, 10000, true, Gain, Freq, ContrastOf(20)));
 }
 
 }  // namespace

@@ -6,13 +6,12 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <thread>
 
 #include <dlfcn.h>
 #include <pthread.h>
 
-#include "LiteralTexture.h"
+#include "LiteralComparison.h"
 #include "texture/GenerateTexture.h"
 
 namespace {
@@ -53,8 +52,7 @@ TEST(ThreadsRefused, RenderCompletesOnTheCallingThreadWithTheSameIndices)
         refuseThreads = false;
         EXPECT_GT(refusals, 0) << "no thread was refused";
         EXPECT_EQ(progress.Fraction(), 1.0);
-        for (int i = 0; i < h; ++i)
-            ASSERT_EQ(std::memcmp(refused.ScanLine(i), oracle.ScanLine(i), w), 0) << "row " << i << (smooth ? " smooth" : "");
+        EXPECT_TRUE(literal::SameIndices(refused, oracle)) << (smooth ? "smooth" : "plain");
     }
 }
 

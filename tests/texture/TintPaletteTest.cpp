@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "texture/TextureBitmap.h"
 #include "texture/TintPalette.h"
 
@@ -31,7 +34,12 @@ INSTANTIATE_TEST_SUITE_P(KnownValues, TintPaletteEntries,
                                          PaletteCase{0x00FFFFFF, 255, {254, 254, 254, 0}},
                                          // red sits in the lowest byte
                                          PaletteCase{0x00000080, 255, {127, 0, 0, 0}},
-                                         PaletteCase{0x00800000, 255, {0, 0, 127, 0}}));
+                                         PaletteCase{0x00800000, 255, {0, 0, 127, 0}}),
+                         [](const testing::TestParamInfo<PaletteCase>& info) {
+                             char name[32];
+                             std::snprintf(name, sizeof name, "Color%06X_Entry%d", info.param.color, info.param.index);
+                             return std::string(name);
+                         });
 
 TEST(TintPalette, WhiteDividesBy256)
 {

@@ -12,8 +12,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QFile>
-
 namespace velmora {
 namespace {
 
@@ -33,8 +31,7 @@ std::string UserTemporaryFolder()
 // ".zel_bg.bmp.<number>.tmp".
 bool IsWorkingFile(const std::string& name)
 {
-    for (const QString& working : {WorkingTextureName, WorkingPageName}) {
-        const std::string file = working.toStdString();
+    for (const std::string file : {WorkingTextureName, WorkingPageName}) {
         if (name == file || (name.starts_with("." + file + ".") && name.ends_with(".tmp")))
             return true;
     }
@@ -120,10 +117,10 @@ void WorkingFolder::Make()
         // A copy starting at the same moment may have taken the new, still
         // unlocked folder for an abandoned one and removed it: then make another.
         if (lock_ >= 0 && StillThere(lock_, path)) {
-            path_ = QFile::decodeName(path.c_str()) + QLatin1Char('/');
+            path_ = path + '/';
             removals_.emplace_back(path, RemovalOnSignal::Folder);
-            for (const QString& file : {WorkingTextureName, WorkingPageName})
-                removals_.emplace_back(QFile::encodeName(path_ + file).toStdString());
+            for (const char* file : {WorkingTextureName, WorkingPageName})
+                removals_.emplace_back(path_ + file);
             return;
         }
         Release();
@@ -132,7 +129,7 @@ void WorkingFolder::Make()
 
 bool WorkingFolder::Restore()
 {
-    if (StillThere(lock_, QFile::encodeName(path_).toStdString()))
+    if (StillThere(lock_, path_))
         return false;
     Release();
     Make();
@@ -141,9 +138,9 @@ bool WorkingFolder::Restore()
 
 void WorkingFolder::Remove()
 {
-    QFile::remove(path_ + WorkingTextureName);
-    QFile::remove(path_ + WorkingPageName);
-    rmdir(QFile::encodeName(path_).constData());
+    for (const char* file : {WorkingTextureName, WorkingPageName})
+        unlink((path_ + file).c_str());
+    rmdir(path_.c_str());
     Release();
 }
 

@@ -1,16 +1,15 @@
 #pragma once
 #include <deque>
+#include <string>
 
-#include <QString>
-
-#include "platform/RemovalOnSignal.h"
+#include "RemovalOnSignal.h"
 
 namespace velmora {
 
 // The working files, side by side: the test page refers to the texture by its
 // bare name.
-inline const QString WorkingTextureName = QStringLiteral("zel_bg.bmp");
-inline const QString WorkingPageName = QStringLiteral("zel.htm");
+inline constexpr char WorkingTextureName[] = "zel_bg.bmp";
+inline constexpr char WorkingPageName[] = "zel.htm";
 
 // A folder of this run's own inside the user's temporary folder (TMPDIR when
 // it names a folder, /tmp otherwise), open to the user alone (mode 0700).
@@ -30,8 +29,8 @@ public:
     WorkingFolder(const WorkingFolder&) = delete;
     WorkingFolder& operator=(const WorkingFolder&) = delete;
 
-    // The folder, with a trailing separator.
-    const QString& Path() const { return path_; }
+    // The folder, with a trailing separator, in the file system's encoding.
+    const std::string& Path() const { return path_; }
 
     // Makes a new folder when this one has gone (a cleaner of the temporary
     // folder); true when it did, and the working files must be written again.
@@ -45,7 +44,7 @@ private:
     void Make();
     void Release();
 
-    QString path_;
+    std::string path_;
     int lock_ = -1;  // the folder, opened and locked
     std::deque<RemovalOnSignal> removals_;
 };
