@@ -29,11 +29,13 @@ std::string UserTemporaryFolder()
     return P_tmpdir;
 }
 
+const QString WorkingFiles[] = {WorkingTextureName, WorkingPageName, DraggedTextureName};
+
 // The working files and what an interrupted save of them leaves:
 // ".zel_bg.bmp.<number>.tmp".
 bool IsWorkingFile(const std::string& name)
 {
-    for (const QString& working : {WorkingTextureName, WorkingPageName}) {
+    for (const QString& working : WorkingFiles) {
         const std::string file = working.toStdString();
         if (name == file || (name.starts_with("." + file + ".") && name.ends_with(".tmp")))
             return true;
@@ -122,7 +124,7 @@ void WorkingFolder::Make()
         if (lock_ >= 0 && StillThere(lock_, path)) {
             path_ = QFile::decodeName(path.c_str()) + QLatin1Char('/');
             removals_.emplace_back(path, RemovalOnSignal::Folder);
-            for (const QString& file : {WorkingTextureName, WorkingPageName})
+            for (const QString& file : WorkingFiles)
                 removals_.emplace_back(QFile::encodeName(path_ + file).toStdString());
             return;
         }
@@ -141,8 +143,8 @@ bool WorkingFolder::Restore()
 
 void WorkingFolder::Remove()
 {
-    QFile::remove(path_ + WorkingTextureName);
-    QFile::remove(path_ + WorkingPageName);
+    for (const QString& file : WorkingFiles)
+        QFile::remove(path_ + file);
     rmdir(QFile::encodeName(path_).constData());
     Release();
 }

@@ -51,6 +51,25 @@ constexpr Listed Commands[] = {
     {2, "SelBGBtn", "Ctrl+B"},
 };
 
+// The first page's commands without a button, as the lists name them: their
+// text and every key, the first as the menus show it.
+struct Unbuttoned {
+    const char* Text;
+    const char* Keys;
+};
+constexpr Unbuttoned TextureCommands[] = {
+    {"Undo", "Ctrl+Z"},       {"Redo", "Ctrl+Shift+Z, Ctrl+Y"},    {"Copy Image", "Ctrl+C"},
+    {"Copy Command", "Ctrl+Shift+C"}, {"Paste", "Ctrl+V"}, {"Texture Parameters\u2026", "Ctrl+I"},
+};
+
+QString KeysOf(const QAction* action)
+{
+    QStringList keys;
+    for (const QKeySequence& key : action->shortcuts())
+        keys << key.toString();
+    return keys.join(QStringLiteral(", "));
+}
+
 QString SourceText(const char* path)
 {
     return QString::fromUtf8(FileBytes(QStringLiteral(VELMORA_SOURCE "/") + QLatin1String(path)));
@@ -115,6 +134,9 @@ private slots:
             for (const Listed& command : Commands)
                 if (command.Page == page)
                     expected << Button(command.Button)->toolTip() + QLatin1Char(' ') + command.Keys;
+            if (page == 0)
+                for (const Unbuttoned& command : TextureCommands)
+                    expected << QString::fromUtf8(command.Text) + QLatin1Char(' ') + QString::fromUtf8(command.Keys).section(',', 0, 0);
             expected << QStringLiteral("About F1");
             QCOMPARE(listed, expected);
         }
@@ -193,6 +215,18 @@ private slots:
                      command.Button);
             QVERIFY2(manual.contains(QRegularExpression(QStringLiteral("\\n[^\\n]*\\t%1\\t%2\\n").arg(name, keys))),
                      command.Button);
+        }
+        const QList<QAction*> firstPage = MainForm->Commands->PageCommands(Page(0));
+        for (const Unbuttoned& command : TextureCommands) {
+            const QString text = QString::fromUtf8(command.Text), keys = QString::fromUtf8(command.Keys);
+            const auto action = std::find_if(firstPage.begin(), firstPage.end(), [&](QAction* a) { return a->text() == text; });
+            QVERIFY2(action != firstPage.end() && KeysOf(*action) == keys, command.Text);
+            const QString row = QStringLiteral("| Generate Texture | %1 | %2 |").arg(text, keys);
+            QVERIFY2(readme.contains(row), qPrintable(row));
+            // groff's name for the ellipsis keeps the page in ASCII.
+            const QString line = QStringLiteral("\nGenerate Texture\t%1\t%2\n")
+                                     .arg(QString(text).replace(QChar(0x2026), QStringLiteral("\\[u2026]")), keys);
+            QVERIFY2(manual.contains(line), qPrintable(line));
         }
     }
 };
