@@ -7,6 +7,7 @@
 
 #include "ErrorDisplay.h"
 #include "Main.h"
+#include "TextureCommands.h"
 
 namespace velmora {
 
@@ -78,8 +79,9 @@ TCommands* MakeCommands(TMainForm& form)
     commands->AddButton(form.TabSheet1, form.ColorBtn, key(Qt::CTRL | Qt::Key_K));
     commands->AddButton(form.TabSheet1, form.SmoothBtn, key(Qt::CTRL | Qt::Key_M));
     commands->AddButton(form.TabSheet1, form.TileBtn, key(Qt::CTRL | Qt::Key_T));
-    // Undo, Redo, Copy, Paste and Texture Parameters join the first page
-    // here, each through Add() with its handler.
+    // Undo, Redo, Copy Image, Copy Command, Paste and Texture Parameters, which
+    // the preview's menu lists too.
+    form.TextureCommands = new TTextureCommands(form, *commands);
     form.ExportForWebAction = commands->Add(form.TabSheet1, QStringLiteral("Export for the Web\u2026"),
                                            key(Qt::CTRL | Qt::Key_E), [&form] { form.ExportForWebClick(); });
     commands->AddButton(form.TabSheet2, form.ColorFontBtn, key(Qt::CTRL | Qt::Key_F));

@@ -29,6 +29,7 @@ class TBackgroundLink;
 class TPaintBox;
 class TPreviewProgress;
 class TSavePictureDialog;
+class TTextureCommands;
 class TWebBrowser;
 
 // Numbers the names that the Save command proposes: Texture1, Texture2, ...
@@ -72,6 +73,8 @@ public:
 
     // The commands with their keys, which menus list.
     TCommands* Commands;
+    // History, clipboard, parameters, the preview's menu, drag and drop.
+    TTextureCommands* TextureCommands = nullptr;
 
     // The window's data; the size dialog reads and sets the texture size.
     float WaveGain = 0;
@@ -142,8 +145,12 @@ public:
     TBackgroundLink* BackgroundLink;
 
 signals:
+    // The controls ask for a texture: RebuildTexture has begun.
+    void TextureAsked(const TTextureInputs& inputs);
     // A new texture is on show.
     void TextureRebuilt();
+    // The textures being made and waiting were given up.
+    void RebuildCancelled();
 
 protected:
     void showEvent(QShowEvent* event) override;

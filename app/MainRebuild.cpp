@@ -54,6 +54,7 @@ void TMainForm::ShowInputs(const TTextureInputs& inputs)
 void TMainForm::RebuildTexture()
 {
     const TTextureInputs inputs = Inputs();
+    emit TextureAsked(inputs);
     switch (work_) {
     case TextureWork::Generating:
         pending_ = inputs;
@@ -184,6 +185,7 @@ void TMainForm::CancelRebuild()
     textureJob_.Cancel();
     pending_.reset();
     ShowInputs(shown_);
+    emit RebuildCancelled();
 }
 
 bool TMainForm::AwaitTexture()

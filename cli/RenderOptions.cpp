@@ -78,8 +78,7 @@ void ParseParams(const std::string& text, RenderOptions& options)
     const auto b = comma == std::string::npos ? std::nullopt : ParseFloat(text.substr(comma + 1));
     if (!a || !b)
         throw UsageError("malformed parameters '" + text + "', expected WAVEGAIN,RINGFREQ");
-    // Also refuses what rounds to zero as a float, such as 1e-50.
-    if (!(*a > 0 && *b > 0))
+    if (!TextureParameterOf(text.substr(0, comma)) || !TextureParameterOf(text.substr(comma + 1)))
         throw UsageError("parameters '" + text + "' out of range, both must be greater than zero");
     options.Parameters = TextureParameters{*a, *b};
 }
@@ -134,6 +133,13 @@ const char* FormatName(TextureFormat format)
         if (each == format)
             return formatName;
     return "";
+}
+
+std::optional<float> TextureParameterOf(const std::string& text)
+{
+    const auto value = ParseFloat(text);
+    // Also refuses what rounds to zero as a float, such as 1e-50.
+    return value && *value > 0 ? value : std::nullopt;
 }
 
 RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments)

@@ -50,4 +50,8 @@ const char* FormatName(TextureFormat format);
 
 RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments);
 
+// A texture parameter as the renderer takes it: a number whose float is
+// finite and greater than zero; none otherwise.
+std::optional<float> TextureParameterOf(const std::string& text);
+
 }  // namespace velmora

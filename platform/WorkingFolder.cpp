@@ -27,11 +27,13 @@ std::string UserTemporaryFolder()
     return P_tmpdir;
 }
 
+const char* const WorkingFiles[] = {WorkingTextureName, WorkingPageName, DraggedTextureName};
+
 // The working files and what an interrupted save of them leaves:
 // ".zel_bg.bmp.<number>.tmp".
 bool IsWorkingFile(const std::string& name)
 {
-    for (const std::string file : {WorkingTextureName, WorkingPageName}) {
+    for (const std::string file : WorkingFiles) {
         if (name == file || (name.starts_with("." + file + ".") && name.ends_with(".tmp")))
             return true;
     }
@@ -119,7 +121,7 @@ void WorkingFolder::Make()
         if (lock_ >= 0 && StillThere(lock_, path)) {
             path_ = path + '/';
             removals_.emplace_back(path, RemovalOnSignal::Folder);
-            for (const char* file : {WorkingTextureName, WorkingPageName})
+            for (const char* file : WorkingFiles)
                 removals_.emplace_back(path_ + file);
             return;
         }
@@ -138,7 +140,7 @@ bool WorkingFolder::Restore()
 
 void WorkingFolder::Remove()
 {
-    for (const char* file : {WorkingTextureName, WorkingPageName})
+    for (const char* file : WorkingFiles)
         unlink((path_ + file).c_str());
     rmdir(path_.c_str());
     Release();

@@ -10,6 +10,8 @@ namespace velmora {
 // bare name.
 inline constexpr char WorkingTextureName[] = "zel_bg.bmp";
 inline constexpr char WorkingPageName[] = "zel.htm";
+// The texture as a PNG, written there when it is dragged out of the window.
+inline constexpr char DraggedTextureName[] = "texture.png";
 
 // A folder of this run's own inside the user's temporary folder (TMPDIR when
 // it names a folder, /tmp otherwise), open to the user alone (mode 0700).
@@ -36,7 +38,7 @@ public:
     // folder); true when it did, and the working files must be written again.
     bool Restore();
 
-    // Deletes the two working files and then the folder; whatever cannot be
+    // Deletes the working files and then the folder; whatever cannot be
     // deleted stays behind silently.
     void Remove();
 

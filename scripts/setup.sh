@@ -11,7 +11,7 @@ packages=(
   qt6-base-dev qt6-webengine-dev qt6-qpa-plugins libqt6webenginecore6-bin
   libjpeg62-turbo-dev libgif-dev zlib1g-dev libpng-dev libwebp-dev libspng-dev webp
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-pil fonts-dejavu-core xauth xvfb openbox x11-utils xdotool
+  python3 python3-pil fonts-dejavu-core xauth xvfb openbox x11-utils xdotool xclip
   # checking the installed desktop files and making the Debian package
   desktop-file-utils appstream man-db groff-base dpkg-dev file python3-xdg hicolor-icon-theme lintian
   # the window on other desktops: a screen reader's view (AT-SPI) and Wayland

@@ -26,9 +26,13 @@
 #include "app/ErrorDisplay.h"
 #include "app/Forms.h"
 #include "app/Main.h"
+#include "app/TextureCommand.h"
+#include "app/TextureCommands.h"
+#include "app/TextureHistory.h"
 #include "app/SharedContext.h"
 #include "export/Bmp.h"
 #include "platform/Stream.h"
+#include "texture/GenerateTexture.h"
 #include "texture/TextureBitmap.h"
 
 namespace velmora::test {
@@ -240,6 +244,15 @@ inline QByteArray Bmp8Of(const TextureBitmap& texture)
     return QByteArray(reinterpret_cast<const char*>(stream.Data().data()), static_cast<qsizetype>(stream.Data().size()));
 }
 
+// The texture of the inputs, made straight by the generator.
+inline TextureBitmap MadeDirectly(const TTextureInputs& inputs)
+{
+    TextureBitmap texture(inputs.Width, inputs.Height);
+    texture.SetPalette(MakeTintPalette(inputs.Color));
+    GenerateTexture(texture, inputs.Smooth, inputs.WaveGain, inputs.RingFreq, ContrastOf(inputs.Contrast));
+    return texture;
+}
+
 // The pixel indices, row by row, without the row padding.
 inline QByteArray Pixels(const TextureBitmap& texture)
 {
@@ -249,7 +262,25 @@ inline QByteArray Pixels(const TextureBitmap& texture)
     return pixels;
 }
 
+// The history of the main window's textures.
+inline TTextureHistory& History() { return *MainForm->TextureCommands->History; }
+
+// The steps as commands, one a line, the current one marked, for failures to show.
+inline QString StepsText()
+{
+    QString text;
+    const THistorySteps& steps = History().Steps();
+    for (std::size_t k = 0; k < steps.Steps().size(); ++k)
+        text += QString::fromStdString((k == steps.Cursor() ? "> " : "  ") + TextureComment(steps.Steps()[k]) + "\n");
+    return text;
+}
+
 }  // namespace velmora::test
+
+namespace velmora {
+// How QCOMPARE shows inputs: as the command that makes their texture.
+inline char* toString(const TTextureInputs& inputs) { return qstrdup(TextureComment(inputs).c_str()); }
+}  // namespace velmora
 
 // The application as the entry makes it; tests are not the app, so only they
 // let Chromium run without its sandbox, and only as root, where it refuses.

@@ -6,8 +6,13 @@
 #include <map>
 #include <thread>
 
+#include <list>
+
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProgressDialog>
@@ -16,7 +21,9 @@
 #include <QToolButton>
 
 #include "AppTest.h"
+#include "app/Controls.h"
 #include "app/LongWork.h"
+#include "export/Png.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -54,6 +61,86 @@ QString Placement(const QWidget* dialog)
     return QStringLiteral("dialog %1 in frame %2, main window frame %3")
         .arg(text(dialog->geometry()), text(Outer(dialog)), text(Outer(MainForm)));
 }
+
+// A window that takes any drop, counting the drag's events over it and
+// keeping what the drop brought.
+class TDropTarget : public QWidget {
+public:
+    TDropTarget() { setAcceptDrops(true); }
+    int DragEvents = 0;
+    QList<QUrl> Urls;
+    QByteArray Png;
+    QImage Image;
+    bool Dropped = false;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override
+    {
+        ++DragEvents;
+        event->acceptProposedAction();
+    }
+    void dragMoveEvent(QDragMoveEvent* event) override
+    {
+        ++DragEvents;
+        event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* event) override
+    {
+        Urls = event->mimeData()->urls();
+        Png = event->mimeData()->data(QStringLiteral("image/png"));
+        Image = qvariant_cast<QImage>(event->mimeData()->imageData());
+        Dropped = true;
+        event->acceptProposedAction();
+    }
+};
+
+// A window that starts dragging a file as soon as the mouse is pressed on it.
+class TDragSource : public QWidget {
+public:
+    QString File;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override
+    {
+        auto* drag = new QDrag(this);
+        auto* data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(File)});
+        drag->setMimeData(data);
+        drag->exec(Qt::CopyAction | Qt::MoveAction);
+    }
+};
+
+// Counts the drag events that reach a widget.
+class TDragEvents : public QObject {
+public:
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)
+            ++Count;
+        return false;
+    }
+};
+
+// Real pointer input through the X server, on its way while the test goes on.
+class TPointer {
+public:
+    ~TPointer()
+    {
+        for (QProcess& run : runs_)
+            run.waitForFinished();
+    }
+    void Do(const QStringList& steps)
+    {
+        runs_.emplace_back();
+        runs_.back().start(QStringLiteral("xdotool"), steps);
+    }
+
+private:
+    std::list<QProcess> runs_;
+};
 
 }  // namespace
 
@@ -162,6 +249,99 @@ private slots:
         ModalSequence again({Cancel()});
         ClickInWindow(Button(button));
         QCOMPARE(again.Met, 1u);
+    }
+
+    // Dragged with the real mouse into another window, the preview gives the
+    // texture as a PNG file in the working folder with the command that makes
+    // it as Comment, the PNG itself and the image. Each step of the pointer
+    // waits for the drag to have taken the one before.
+    void textureDragsOutIntoAnotherWindow()
+    {
+        TProgram program;
+        TDropTarget target;
+        target.setWindowTitle(QStringLiteral("Drop here"));
+        target.setGeometry(20, 40, 200, 150);
+        target.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&target));
+        QTRY_VERIFY(!Outer(&target).intersects(Outer(MainForm)));
+        const QString main = QString::number(MainForm->winId()), over = QString::number(target.winId());
+        const QPoint start = MainForm->PaintBox1->mapTo(MainForm, QPoint(300, 200));
+
+        TPointer pointer;
+        int step = 0;
+        QTimer steps;
+        QObject::connect(&steps, &QTimer::timeout, [&] {
+            if (step == 0 && MainForm->PaintBox1->findChild<QDrag*>()) {
+                pointer.Do({"mousemove", "--window", over, "100", "75"});
+                ++step;
+            } else if (step == 1 && target.DragEvents > 0) {
+                pointer.Do({"mousemove", "--window", over, "104", "78"});
+                ++step;
+            } else if (step == 2 && target.DragEvents > 1) {
+                pointer.Do({"mouseup", "1"});
+                ++step;
+            }
+        });
+        steps.start(10);
+        const auto at = [](QPoint p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
+        pointer.Do(QStringList{"mousemove", "--window", main} + at(start) + QStringList{"mousedown", "1", "mousemove", "--window", main} +
+                   at(start + QPoint(QApplication::startDragDistance() + 5, 0)));
+        QTRY_VERIFY_WITH_TIMEOUT(target.Dropped, 60000);
+
+        const QString file = MainForm->TempDir + QStringLiteral("texture.png");
+        QCOMPARE(target.Urls, QList<QUrl>{QUrl::fromLocalFile(file)});
+        QCOMPARE(target.Png, FileBytes(file));
+        const QImage png = QImage::fromData(target.Png, "PNG");
+        QCOMPARE(png.text(QStringLiteral("Comment")), QString::fromStdString(TextureComment(MainForm->TextureInputs())));
+        QCOMPARE(png.format(), QImage::Format_Indexed8);
+        for (int row = 0; row < png.height(); ++row)
+            QVERIFY(QByteArray(reinterpret_cast<const char*>(png.constScanLine(row)), png.width()) ==
+                    QByteArray(reinterpret_cast<const char*>(MainForm->Texture.ScanLine(row)), MainForm->Texture.Width()));
+        QCOMPARE(target.Image.convertToFormat(QImage::Format_RGB32), png.convertToFormat(QImage::Format_RGB32));
+    }
+
+    // A file dropped with the real mouse on the first page makes the texture
+    // its Comment describes.
+    void fileDropsIn()
+    {
+        TProgram program;
+        const TTextureInputs dropped{0.375f, 0.625f, 60, 40, 33, false, 0x00204080};
+        TDragSource source;
+        source.File = program.StartFolder.filePath(QStringLiteral("dropped.png"));
+        {
+            TFileStream file(QFile::encodeName(source.File).toStdString());
+            WritePng(MadeDirectly(dropped), file, TextureComment(dropped));
+            file.Close();
+        }
+        source.setGeometry(20, 40, 200, 150);
+        source.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&source));
+        QTRY_VERIFY(!Outer(&source).intersects(Outer(MainForm)));
+        TDragEvents page;
+        MainForm->TabSheet1->installEventFilter(&page);
+        const QString main = QString::number(MainForm->winId());
+
+        TPointer pointer;
+        int step = 0;
+        QTimer steps;
+        QObject::connect(&steps, &QTimer::timeout, [&] {
+            if (step == 0 && source.findChild<QDrag*>()) {
+                pointer.Do({"mousemove", "--window", main, "300", "250"});
+                ++step;
+            } else if (step == 1 && page.Count > 0) {
+                pointer.Do({"mousemove", "--window", main, "304", "253"});
+                ++step;
+            } else if (step == 2 && page.Count > 1) {
+                pointer.Do({"mouseup", "1"});
+                ++step;
+            }
+        });
+        steps.start(10);
+        pointer.Do({"mousemove", "--window", QString::number(source.winId()), "100", "75", "mousedown", "1"});
+        QTRY_COMPARE_WITH_TIMEOUT(MainForm->Inputs(), dropped, 60000);
+        AwaitTexture();
+        QVERIFY(Pixels(MainForm->Texture) == Pixels(MadeDirectly(dropped)));
+        QVERIFY(QFileInfo::exists(source.File));  // copied, not moved
     }
 
     // A progress dialog asks the window manager for the close box alone,

@@ -51,16 +51,31 @@ constexpr Listed Commands[] = {
     {2, "SelBGBtn", "Ctrl+B"},
 };
 
-// The commands that no button stands for, listed after the page's buttons.
+// The commands that no button stands for, listed after the page's buttons in
+// this order, with every key, the first as the menus show it.
 struct Unbuttoned {
     int Page;
     const char* Text;
     const char* Keys;
 };
 constexpr Unbuttoned OtherCommands[] = {
+    {0, "Undo", "Ctrl+Z"},
+    {0, "Redo", "Ctrl+Shift+Z, Ctrl+Y"},
+    {0, "Copy Image", "Ctrl+C"},
+    {0, "Copy Command", "Ctrl+Shift+C"},
+    {0, "Paste", "Ctrl+V"},
+    {0, "Texture Parameters\u2026", "Ctrl+I"},
     {0, "Export for the Web\u2026", "Ctrl+E"},
     {1, "Readable Text Color\u2026", ""},
 };
+
+QString KeysOf(const QAction* action)
+{
+    QStringList keys;
+    for (const QKeySequence& key : action->shortcuts())
+        keys << key.toString();
+    return keys.join(QStringLiteral(", "));
+}
 
 QString SourceText(const char* path)
 {
@@ -128,7 +143,8 @@ private slots:
                     expected << Button(command.Button)->toolTip() + QLatin1Char(' ') + command.Keys;
             for (const Unbuttoned& command : OtherCommands)
                 if (command.Page == page)
-                    expected << QString::fromUtf8(command.Text) + QLatin1Char(' ') + command.Keys;
+                    expected << QString::fromUtf8(command.Text) + QLatin1Char(' ') +
+                                    QString::fromUtf8(command.Keys).section(QLatin1Char(','), 0, 0);
             expected << QStringLiteral("About F1");
             QCOMPARE(listed, expected);
         }
@@ -208,16 +224,19 @@ private slots:
             QVERIFY2(manual.contains(QRegularExpression(QStringLiteral("\\n[^\\n]*\\t%1\\t%2\\n").arg(name, keys))),
                      command.Button);
         }
-        // Their names as far as the ellipsis, which the manual page writes as an escape.
+        const QList<QAction*> firstPage = MainForm->Commands->PageCommands(Page(0));
         for (const Unbuttoned& command : OtherCommands) {
             if (!*command.Keys)
                 continue;
-            const QString name = QRegularExpression::escape(QString::fromUtf8(command.Text).chopped(1));
-            const QString keys = QRegularExpression::escape(QLatin1String(command.Keys));
-            const QRegularExpression row(QStringLiteral("\\n\\|[^\\n]*\\| %1\u2026 \\| %2 \\|").arg(name, keys));
-            const QRegularExpression line(QStringLiteral("\\n[^\\n]*\\t%1\\\\\\[u2026\\]\\t%2\\n").arg(name, keys));
-            QVERIFY2(readme.contains(row), command.Text);
-            QVERIFY2(manual.contains(line), command.Text);
+            const QString text = QString::fromUtf8(command.Text), keys = QString::fromUtf8(command.Keys);
+            const auto action = std::find_if(firstPage.begin(), firstPage.end(), [&](QAction* a) { return a->text() == text; });
+            QVERIFY2(action != firstPage.end() && KeysOf(*action) == keys, command.Text);
+            const QString row = QStringLiteral("| Generate Texture | %1 | %2 |").arg(text, keys);
+            QVERIFY2(readme.contains(row), qPrintable(row));
+            // groff's name for the ellipsis keeps the page in ASCII.
+            const QString line = QStringLiteral("\nGenerate Texture\t%1\t%2\n")
+                                     .arg(QString(text).replace(QChar(0x2026), QStringLiteral("\\[u2026]")), keys);
+            QVERIFY2(manual.contains(line), qPrintable(line));
         }
     }
 };

@@ -12,20 +12,11 @@
 #include "app/PreviewProgress.h"
 #include "app/Size.h"
 #include "app/SpinEdit.h"
-#include "texture/GenerateTexture.h"
 
 using namespace velmora;
 using namespace velmora::test;
 
 namespace {
-
-TextureBitmap MadeDirectly(const TTextureInputs& inputs)
-{
-    TextureBitmap texture(inputs.Width, inputs.Height);
-    texture.SetPalette(MakeTintPalette(inputs.Color));
-    GenerateTexture(texture, inputs.Smooth, inputs.WaveGain, inputs.RingFreq, ContrastOf(inputs.Contrast));
-    return texture;
-}
 
 TPreviewProgress* PreviewProgress() { return MainForm->PaintBox1->findChild<TPreviewProgress*>(); }
 
