@@ -113,7 +113,8 @@ TEST_P(Colors, AreThoseOfEveryPixel)
     for (const int index : used)
         present.push_back(ColorOf(t.Palette()[index].Red, t.Palette()[index].Green, t.Palette()[index].Blue));
     EXPECT_EQ(colors.Present(), present);
-    const auto average = [&](int channel) { return std::uint8_t(std::floor(sums[channel] / (w * h) + 0.5)); };
+    const double pixels = double(w) * h;
+    const auto average = [&](int channel) { return std::uint8_t(std::floor(sums[channel] / pixels + 0.5)); };
     EXPECT_EQ(WebColor(colors.Average()), WebColor(ColorOf(average(0), average(1), average(2))));
     EXPECT_EQ(colors.Darkest(), darkest);
     EXPECT_EQ(colors.Lightest(), lightest);
