@@ -45,7 +45,7 @@ bool TakesCopy(QDropEvent* event)
 }  // namespace
 
 TTextureCommands::TTextureCommands(TMainForm& form, TCommands& commands)
-    : QObject(&form), History(new TTextureHistory(form)), form_(form)
+    : QObject(&form), History(new TTextureHistory(form)), form_(form), preview_(form.PaintBox1), page_(form.TabSheet1)
 {
     QWidget* page = form.TabSheet1;
     UndoCommand = commands.Add(page, QStringLiteral("Undo"), Keys({Qt::CTRL | Qt::Key_Z}), [this] { History->Undo(); });
@@ -149,9 +149,9 @@ void TTextureCommands::ShowTooltip()
 
 bool TTextureCommands::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == form_.PaintBox1)
+    if (watched == preview_)
         return PreviewMouse(event);
-    if (watched == form_.TabSheet1)
+    if (watched == page_)
         return PageDrop(event);
     return false;
 }
@@ -159,8 +159,11 @@ bool TTextureCommands::eventFilter(QObject* watched, QEvent* event)
 // A drag out begins once the mouse has gone far enough with its button down.
 bool TTextureCommands::PreviewMouse(QEvent* event)
 {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove)
+        return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    switch (event->type()) {
+    switch (type) {
     case QEvent::MouseButtonPress:
         if (mouse->button() == Qt::LeftButton)
             pressedAt_ = mouse->position().toPoint();
@@ -194,13 +197,13 @@ bool TTextureCommands::PageDrop(QEvent* event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDropEvent*>(event);
-        if (drag->source() == form_.PaintBox1 || !TakesCopy(drag))
+        if (drag->source() == preview_ || !TakesCopy(drag))
             drag->ignore();
         return true;
     }
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        if (drop->source() == form_.PaintBox1 || !TakesCopy(drop))
+        if (drop->source() == preview_ || !TakesCopy(drop))
             return true;
         const TTransfer transfer = TakeTransfer(drop->mimeData());
         QMetaObject::invokeMethod(this, [this, transfer] { RunHandler([&] { Take(transfer); }); }, Qt::QueuedConnection);

@@ -58,6 +58,10 @@ private:
     bool PageDrop(QEvent* event);
 
     TMainForm& form_;
+    // The watched widgets, compared without going through the form, whose
+    // filter still sees their events while it is being destroyed.
+    QWidget* const preview_;
+    QWidget* const page_;
     std::optional<QPoint> pressedAt_;  // where a drag out may begin
 };
 
