@@ -29,6 +29,10 @@ def x(*args):
     return subprocess.run(["xdotool", *map(str, args)], check=True, capture_output=True, text=True).stdout.strip()
 
 
+# The program under test: a wait ends as soon as it has ended.
+running = None
+
+
 def wait_for(condition, what):
     """Polls the condition until it holds; the bound only ends a failure."""
     deadline = time.monotonic() + LONGEST
@@ -36,6 +40,8 @@ def wait_for(condition, what):
         value = condition()
         if value:
             return value
+        if running and running.poll() is not None:
+            raise AssertionError("the program ended (status %d) while waiting for %s" % (running.returncode, what))
         time.sleep(0.01)
     raise AssertionError("gave up waiting for " + what)
 
@@ -92,8 +98,9 @@ class WindowUnderInput(unittest.TestCase):
         os.makedirs(self.site)
         environment = dict(os.environ, HOME=home, TMPDIR=home, XDG_DATA_HOME=os.path.join(home, "data"),
                            XDG_CONFIG_HOME=os.path.join(home, "config"))
-        self.program = subprocess.Popen([PROGRAM], env=environment, cwd=home,
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        global running
+        # Its messages stay on standard error, where a crash's report shows.
+        self.program = running = subprocess.Popen([PROGRAM], env=environment, cwd=home, stdout=subprocess.DEVNULL)
         self.window = wait_for(lambda: windows("^Velmora$"), "the main window")[0]
         self.working = wait_for(lambda: glob.glob(os.path.join(home, "velmora-*", "zel_bg.bmp")), "the working file")[0]
         x("windowactivate", "--sync", self.window)
