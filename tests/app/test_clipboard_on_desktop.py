@@ -9,48 +9,20 @@ Undo and Redo bring back each texture exactly; the copied command, run by the
 renderer, gives the texture's indices and palette; the copied image is a PNG
 of them; a pasted command and a pasted renderer's PNG make exactly their
 textures; pasted rubbish changes nothing and the program goes on."""
-import glob
 import os
 import shlex
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 from PIL import Image
 
+from desktop_program import LONGEST, end_program, start_program, wait_for, windows, x
+
 PROGRAM = None
 RENDERER = None
-LONGEST = 120  # seconds; only ends a failure
-
-
-def x(*args):
-    return subprocess.run(["xdotool", *map(str, args)], check=True, capture_output=True, text=True).stdout.strip()
-
-
-# The program under test: a wait ends as soon as it has ended.
-running = None
-
-
-def wait_for(condition, what):
-    """Polls the condition until it holds; the bound only ends a failure."""
-    deadline = time.monotonic() + LONGEST
-    while time.monotonic() < deadline:
-        value = condition()
-        if value:
-            return value
-        if running and running.poll() is not None:
-            raise AssertionError("the program ended (status %d) while waiting for %s" % (running.returncode, what))
-        time.sleep(0.01)
-    raise AssertionError("gave up waiting for " + what)
-
-
-def windows(name):
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name], capture_output=True, text=True)
-    return found.stdout.split()
 
 
 def clipboard(target=None):
@@ -78,20 +50,13 @@ class ClipboardOnDesktop(unittest.TestCase):
         self.home = tempfile.TemporaryDirectory()
         self.addCleanup(self.home.cleanup)
         home = self.home.name
-        environment = dict(os.environ, HOME=home, TMPDIR=home, XDG_DATA_HOME=os.path.join(home, "data"),
-                           XDG_CONFIG_HOME=os.path.join(home, "config"))
-        global running
-        # Its messages stay on standard error, where a crash's report shows.
-        self.program = running = subprocess.Popen([PROGRAM], env=environment, cwd=home, stdout=subprocess.DEVNULL)
+        self.program, self.window, self.working = start_program(PROGRAM, home)
         self.addCleanup(self.end_program)
-        self.window = wait_for(lambda: windows("^Velmora$"), "the main window")[0]
-        self.working = wait_for(lambda: glob.glob(os.path.join(home, "velmora-*", "zel_bg.bmp")), "the working file")[0]
         self.owner = None
 
     def end_program(self):
         self.release_clipboard()
-        self.program.send_signal(signal.SIGTERM)
-        self.program.wait(LONGEST)
+        end_program(self.program)
 
     def press(self, *keys):
         x("windowactivate", "--sync", self.window)

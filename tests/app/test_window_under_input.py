@@ -9,9 +9,7 @@ slider keys or a drag of the slider must leave the window answering at once,
 and the texture must end as the slider's last position asks. The window must
 stay the same window when the browser engine starts, and a picture of the
 user's that the texture replaces must go to the Trash."""
-import glob
 import os
-import signal
 import subprocess
 import sys
 import tempfile
@@ -20,35 +18,10 @@ import unittest
 
 from PIL import Image, ImageGrab
 
+from desktop_program import end_program, start_program, wait_for, windows, x
+
 PROGRAM = None
 SIDE = 4000
-LONGEST = 120  # seconds; only ends a failure
-
-
-def x(*args):
-    return subprocess.run(["xdotool", *map(str, args)], check=True, capture_output=True, text=True).stdout.strip()
-
-
-# The program under test: a wait ends as soon as it has ended.
-running = None
-
-
-def wait_for(condition, what):
-    """Polls the condition until it holds; the bound only ends a failure."""
-    deadline = time.monotonic() + LONGEST
-    while time.monotonic() < deadline:
-        value = condition()
-        if value:
-            return value
-        if running and running.poll() is not None:
-            raise AssertionError("the program ended (status %d) while waiting for %s" % (running.returncode, what))
-        time.sleep(0.01)
-    raise AssertionError("gave up waiting for " + what)
-
-
-def windows(name):
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name], capture_output=True, text=True)
-    return found.stdout.split()
 
 
 def client_origin(window):
@@ -96,18 +69,11 @@ class WindowUnderInput(unittest.TestCase):
         home = self.home.name
         self.site = os.path.join(home, "site")
         os.makedirs(self.site)
-        environment = dict(os.environ, HOME=home, TMPDIR=home, XDG_DATA_HOME=os.path.join(home, "data"),
-                           XDG_CONFIG_HOME=os.path.join(home, "config"))
-        global running
-        # Its messages stay on standard error, where a crash's report shows.
-        self.program = running = subprocess.Popen([PROGRAM], env=environment, cwd=home, stdout=subprocess.DEVNULL)
-        self.window = wait_for(lambda: windows("^Velmora$"), "the main window")[0]
-        self.working = wait_for(lambda: glob.glob(os.path.join(home, "velmora-*", "zel_bg.bmp")), "the working file")[0]
+        self.program, self.window, self.working = start_program(PROGRAM, home)
         x("windowactivate", "--sync", self.window)
 
     def tearDown(self):
-        self.program.send_signal(signal.SIGTERM)
-        self.program.wait(LONGEST)
+        end_program(self.program)
         self.home.cleanup()
 
     def answer_time(self):
