@@ -41,27 +41,11 @@ std::vector<int> PutCode(BitWriter& bits, std::span<const std::uint64_t> counts,
         return std::vector<int>(alphabet, 0);
     }
     const std::vector<int> lengths = PrefixCodeLengths(all, 15);
-    // The lengths are coded in turn, by a code of at most 7 bits a length:
-    // 0 to 15 as themselves, 17 and 18 for runs of 3 to 10 and 11 to 138 zeros.
-    struct Token {
-        int Symbol, ExtraBits, Extra;
-    };
-    std::vector<Token> tokens;
-    for (std::size_t s = 0; s < lengths.size();) {
-        std::size_t zeros = 0;
-        while (s + zeros < lengths.size() && lengths[s + zeros] == 0 && zeros < 138)
-            ++zeros;
-        if (zeros >= 11)
-            tokens.push_back({18, 7, static_cast<int>(zeros - 11)});
-        else if (zeros >= 3)
-            tokens.push_back({17, 3, static_cast<int>(zeros - 3)});
-        else
-            tokens.push_back({lengths[s], 0, 0}), zeros = 1;
-        s += zeros;
-    }
+    // The lengths are coded in turn, by a code of at most 7 bits a length.
+    const std::vector<LengthToken> tokens = LengthTokens(lengths);
     static constexpr int Order[19] = {17, 18, 0, 1, 2, 3, 4, 5, 16, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     std::array<std::uint64_t, 19> tokenCounts{};
-    for (const Token& token : tokens)
+    for (const LengthToken& token : tokens)
         ++tokenCounts[token.Symbol];
     const std::vector<int> tokenLengths = PrefixCodeLengths(tokenCounts, 7);
     const std::vector<std::uint32_t> tokenCodes = CanonicalCodes(tokenLengths);
@@ -73,7 +57,7 @@ std::vector<int> PutCode(BitWriter& bits, std::span<const std::uint64_t> counts,
     for (int k = 0; k < written; ++k)
         bits.Put(tokenLengths[Order[k]], 3);
     bits.Put(0, 1);  // as many lengths as the alphabet has symbols
-    for (const Token& token : tokens) {
+    for (const LengthToken& token : tokens) {
         bits.Put(tokenCodes[token.Symbol], tokenLengths[token.Symbol]);
         bits.Put(token.Extra, token.ExtraBits);
     }
@@ -268,25 +252,14 @@ void Pack(const TextureBitmap& texture, const ColorTable& table, int mode, const
 {
     const int shift = static_cast<int>(piece.FirstBit % 8);
     piece.Packed.assign((shift + piece.Bits + 7) / 8 + 8, 0);
-    std::uint8_t* out = piece.Packed.data();
-    std::uint64_t pending = 0;
-    int pendingBits = shift;
+    BitPacker bits(piece.Packed.data(), shift);
     ResidualRows residuals(texture, table, mode);
     for (int y = piece.FirstRow; y < piece.EndRow; ++y) {
         const std::uint8_t* row = residuals.Row(y);
-        for (int x = 0; x < texture.Width(); ++x) {
-            pending |= std::uint64_t{codes[row[x]]} << pendingBits;
-            pendingBits += lengths[row[x]];
-            if (pendingBits >= 32) {
-                for (int k = 0; k < 4; ++k)
-                    *out++ = static_cast<std::uint8_t>(pending >> (8 * k));
-                pending >>= 32;
-                pendingBits -= 32;
-            }
-        }
+        for (int x = 0; x < texture.Width(); ++x)
+            bits.Put(codes[row[x]], lengths[row[x]]);
     }
-    for (; pendingBits > 0; pendingBits -= 8, pending >>= 8)
-        *out++ = static_cast<std::uint8_t>(pending);
+    bits.Finish();
     piece.Packed.resize((shift + piece.Bits + 7) / 8);
 }
 

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <new>
+#include <mutex>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
 #include <zlib.h>
 
+#include "Deflate.h"
 #include "platform/Parallel.h"
 #include "texture/PaletteColors.h"
 
@@ -55,65 +57,15 @@ void FilterRow(Filter filter, const std::uint8_t* row, const std::uint8_t* above
     }
 }
 
-// How the rows are coded: their filter, and whether the deflater codes runs
-// of a byte (Z_RLE) or each byte alone (Z_HUFFMAN_ONLY). The indices,
-// filtered or not, are close to noise: long matches are rare, and either is
-// both faster and smaller than a full search; runs pay only in flat textures.
+// How the rows are coded: their filter, and whether runs of a byte are
+// copied.
 struct Coding {
     Filter RowFilter;
-    int Strategy;
-};
-
-// A raw deflate stream written into `out` from byte `from` on, ended either
-// by the final block or by a flush to a byte border, after which another
-// stream may follow. `out` only ever grows, so that one buffer serves one
-// stream after another without being cleared or faulted in again.
-class Deflater {
-public:
-    Deflater(int strategy, std::size_t inputBytes, Bytes& out, std::size_t from = 0) : out_(out), used_(from)
-    {
-        if (deflateInit2(&z_, Z_BEST_SPEED, Z_DEFLATED, -15, 9, strategy) != Z_OK)
-            throw std::bad_alloc();
-        out_.resize(std::max(out_.size(), used_ + deflateBound(&z_, inputBytes) + 16));
-    }
-    ~Deflater() { deflateEnd(&z_); }
-    Deflater(const Deflater&) = delete;
-    Deflater& operator=(const Deflater&) = delete;
-
-    void Add(const std::uint8_t* data, std::size_t size) { Run(data, size, Z_NO_FLUSH); }
-    // The end of the stream in `out`.
-    std::size_t End(bool final)
-    {
-        Run(nullptr, 0, final ? Z_FINISH : Z_SYNC_FLUSH);
-        return used_;
-    }
-
-private:
-    void Run(const std::uint8_t* data, std::size_t size, int flush)
-    {
-        z_.next_in = const_cast<std::uint8_t*>(data);
-        z_.avail_in = static_cast<uInt>(size);
-        for (;;) {
-            if (used_ == out_.size())
-                out_.resize(2 * out_.size());
-            z_.next_out = out_.data() + used_;
-            z_.avail_out = static_cast<uInt>(std::min<std::size_t>(out_.size() - used_, 1u << 30));
-            const int result = deflate(&z_, flush);
-            used_ = static_cast<std::size_t>(z_.next_out - out_.data());
-            if (result == Z_STREAM_END || (flush != Z_FINISH && z_.avail_in == 0 && z_.avail_out > 0))
-                return;
-            if (result == Z_STREAM_ERROR)
-                throw std::runtime_error("PNG compression failed");
-        }
-    }
-
-    z_stream z_{};
-    Bytes& out_;
-    std::size_t used_;
+    DeflateRuns Runs;
 };
 
 // The image data as the file holds it before deflating: each row its
-// filter's number and its filtered indices. `Take` hands out any stretch of
+// filter's number and its filtered indices. `Copy` writes out any stretch of
 // it, rows cut anywhere.
 class FilteredRows {
 public:
@@ -125,21 +77,24 @@ public:
     std::size_t RowBytes() const { return texture_.Width() + std::size_t{1}; }
     std::size_t Size() const { return RowBytes() * texture_.Height(); }
 
-    template <typename Use>
-    void Take(std::size_t begin, std::size_t end, Use use)
+    void Copy(std::size_t begin, std::size_t end, std::uint8_t* out)
     {
         for (std::size_t row = begin / RowBytes(), start = row * RowBytes(); start < end; ++row, start += RowBytes()) {
-            Filtered(static_cast<int>(row));
             const std::size_t from = std::max(begin, start) - start, to = std::min(end, start + RowBytes()) - start;
-            use(row_.data() + from, to - from);
+            if (from == 0 && to == RowBytes()) {
+                FilterInto(static_cast<int>(row), out);
+            } else {
+                FilterInto(static_cast<int>(row), row_.data());
+                std::memcpy(out, row_.data() + from, to - from);
+            }
+            out += to - from;
         }
     }
 
-    const std::uint8_t* Filtered(int row)
+    void FilterInto(int row, std::uint8_t* out)
     {
         FilterRow(filter_, texture_.ScanLine(row), row > 0 ? texture_.ScanLine(row - 1) : zeros_.data(),
-                  texture_.Width(), row_.data());
-        return row_.data();
+                  texture_.Width(), out);
     }
 
 private:
@@ -149,24 +104,24 @@ private:
 };
 
 // The coding that makes an even sample of the rows smallest, the first of
-// equals: bytes alone before runs, as the faster, and filters by number. The
+// equals: bytes apart before runs, as the faster, and filters by number. The
 // sample keeps to the middle of its strips: the top row, with nothing above
 // it, would favour the filters that ignore the row above.
 Coding ChooseCoding(const TextureBitmap& texture)
 {
     constexpr int SampleRows = 16;
     const int rows = std::min(SampleRows, texture.Height());
-    Coding best{None, Z_HUFFMAN_ONLY};
+    Coding best{None, DeflateRuns::Apart};
     std::size_t bestSize = SIZE_MAX;
-    for (const int strategy : {Z_HUFFMAN_ONLY, Z_RLE})
+    for (const DeflateRuns runs : {DeflateRuns::Apart, DeflateRuns::Copied})
         for (const Filter filter : {None, Sub, Up, Average, Paeth}) {
             FilteredRows filtered(texture, filter);
-            Bytes deflated;
-            Deflater deflater(strategy, filtered.RowBytes() * rows, deflated);
+            Bytes sample(filtered.RowBytes() * rows);
             for (int k = 0; k < rows; ++k)
-                deflater.Add(filtered.Filtered((2 * k + 1) * texture.Height() / (2 * rows)), filtered.RowBytes());
-            if (const std::size_t size = deflater.End(true); size < bestSize)
-                best = {filter, strategy}, bestSize = size;
+                filtered.FilterInto((2 * k + 1) * texture.Height() / (2 * rows), &sample[k * filtered.RowBytes()]);
+            Bytes deflated(DeflateBound(sample.size()));
+            if (const std::size_t size = DeflateBytes(sample, runs, true, deflated.data()); size < bestSize)
+                best = {filter, runs}, bestSize = size;
         }
     return best;
 }
@@ -177,56 +132,118 @@ void PutBigEndian(std::uint32_t value, std::uint8_t* out)
         out[k] = static_cast<std::uint8_t>(value >> (24 - 8 * k));
 }
 
-uLong ChunkCrc(const char* type, const Bytes& data)
+uLong ChunkCrc(const char* type, std::span<const std::uint8_t> data)
 {
     const uLong typeCrc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
     // Given no bytes at all, crc32 returns its starting value instead.
     return data.empty() ? typeCrc : crc32(typeCrc, data.data(), static_cast<uInt>(data.size()));
 }
 
-void WriteChunk(TStream& stream, const char* type, const Bytes& data, uLong crc)
+void WriteChunk(TStream& stream, const char* type, std::span<const std::uint8_t> data, uLong crc)
 {
     std::uint8_t head[8], tail[4];
     PutBigEndian(static_cast<std::uint32_t>(data.size()), head);
     std::memcpy(head + 4, type, 4);
     PutBigEndian(static_cast<std::uint32_t>(crc), tail);
     stream.WriteBuffer(head, sizeof head);
-    if (!data.empty())  // an empty vector may hold no address to pass on
+    if (!data.empty())  // an empty span may hold no address to pass on
         stream.WriteBuffer(data.data(), data.size());
     stream.WriteBuffer(tail, sizeof tail);
 }
 
-void WriteChunk(TStream& stream, const char* type, const Bytes& data) { WriteChunk(stream, type, data, ChunkCrc(type, data)); }
+void WriteChunk(TStream& stream, const char* type, std::span<const std::uint8_t> data)
+{
+    WriteChunk(stream, type, data, ChunkCrc(type, data));
+}
 
 // One piece of the zlib stream, an IDAT chunk of its own.
 struct Piece {
-    Bytes Deflated;
-    uLong Crc = 0;           // of the chunk: its type and Deflated
+    Bytes Deflated;          // a buffer of which the piece takes the first Size bytes
+    std::size_t Size = 0;
+    uLong Crc = 0;           // of the chunk: its type and the deflated bytes
     uLong Adler = 1;         // of the filtered bytes it holds
     std::size_t Length = 0;  // how many those are
 };
 
-// The first piece opens the zlib stream: deflate with a 32 KiB window, the
-// fastest level, no dictionary. `scratch` is the thread's buffer to deflate
-// into.
-Piece DeflatePiece(const TextureBitmap& texture, Coding coding, std::size_t begin, std::size_t end, bool last,
-                   Bytes& scratch)
+// The first piece opens the zlib stream: deflate with a 32 KiB window, no
+// dictionary. `filtered` is the thread's buffer for the piece's bytes.
+void DeflatePiece(FilteredRows& rows, Coding coding, std::size_t begin, std::size_t end, bool last, Bytes& filtered,
+                  Piece& piece)
 {
-    Piece piece;
     piece.Length = end - begin;
-    FilteredRows rows(texture, coding.RowFilter);
+    rows.Copy(begin, end, filtered.data());
+    piece.Adler = adler32(1, filtered.data(), static_cast<uInt>(piece.Length));
     const std::size_t header = begin == 0 ? 2 : 0;
-    Deflater deflater(coding.Strategy, piece.Length, scratch, header);
+    piece.Deflated.resize(std::max(piece.Deflated.size(), header + DeflateBound(piece.Length)));
     if (header)
-        scratch[0] = 0x78, scratch[1] = 0x01;
-    rows.Take(begin, end, [&](const std::uint8_t* data, std::size_t size) {
-        piece.Adler = adler32(piece.Adler, data, static_cast<uInt>(size));
-        deflater.Add(data, size);
-    });
-    piece.Deflated.assign(scratch.begin(), scratch.begin() + deflater.End(last));
-    piece.Crc = ChunkCrc("IDAT", piece.Deflated);
-    return piece;
+        piece.Deflated[0] = 0x78, piece.Deflated[1] = 0x01;
+    piece.Size = header + DeflateBytes({filtered.data(), piece.Length}, coding.Runs, last, piece.Deflated.data() + header);
+    piece.Crc = ChunkCrc("IDAT", {piece.Deflated.data(), piece.Size});
 }
+
+// The pieces as the threads finish them, written in order by whichever
+// thread finishes the one next due. Their buffers go round again, so that the
+// deflated image never needs fresh memory of its own.
+class PieceWriter {
+public:
+    PieceWriter(TStream& stream, std::size_t count) : stream_(stream), pieces_(count), finished_(count) {}
+
+    Piece Take()
+    {
+        const std::lock_guard hold(lock_);
+        Piece piece;
+        if (!spare_.empty()) {
+            piece.Deflated = std::move(spare_.back());
+            spare_.pop_back();
+        }
+        return piece;
+    }
+
+    void Finished(std::size_t k, Piece piece)
+    {
+        const std::lock_guard hold(lock_);
+        pieces_[k] = std::move(piece);
+        finished_[k] = true;
+        for (; !failed_ && written_ < pieces_.size() && finished_[written_]; ++written_) {
+            Piece& next = pieces_[written_];
+            failed_ = true;  // unless the write comes back
+            Write(next, written_ + 1 == pieces_.size());
+            failed_ = false;
+            spare_.push_back(std::move(next.Deflated));
+        }
+    }
+
+    // Whether a write failed, which leaves the rest unwritten.
+    bool Failed()
+    {
+        const std::lock_guard hold(lock_);
+        return failed_;
+    }
+
+private:
+    // The zlib stream ends with the checksum of all the filtered bytes, which
+    // the bound leaves room for.
+    void Write(Piece& piece, bool last)
+    {
+        adler_ = adler32_combine(adler_, piece.Adler, static_cast<z_off_t>(piece.Length));
+        if (last) {
+            std::uint8_t* trailer = piece.Deflated.data() + piece.Size;
+            PutBigEndian(static_cast<std::uint32_t>(adler_), trailer);
+            piece.Crc = crc32(piece.Crc, trailer, 4);
+            piece.Size += 4;
+        }
+        WriteChunk(stream_, "IDAT", {piece.Deflated.data(), piece.Size}, piece.Crc);
+    }
+
+    TStream& stream_;
+    std::mutex lock_;  // guards what follows
+    std::vector<Piece> pieces_;
+    std::vector<bool> finished_;
+    std::vector<Bytes> spare_;
+    std::size_t written_ = 0;
+    uLong adler_ = 1;
+    bool failed_ = false;
+};
 
 Bytes Header(const TextureBitmap& texture)
 {
@@ -248,14 +265,6 @@ void WritePng(const TextureBitmap& texture, TStream& stream, const std::string& 
     const std::size_t total = FilteredRows(texture, coding.RowFilter).Size();
     pieceBytes = std::clamp<std::size_t>(pieceBytes, 1, total);
     const std::size_t count = (total + pieceBytes - 1) / pieceBytes;
-    std::vector<Piece> pieces(count);
-    std::atomic<std::size_t> next{0};
-    OnAllThreads(static_cast<int>(std::min<std::size_t>(CoreCount(), count)), [&](int) {
-        Bytes scratch;
-        for (std::size_t k; (k = next++) < count;)
-            pieces[k] = DeflatePiece(texture, coding, k * pieceBytes, std::min(total, (k + 1) * pieceBytes),
-                                     k + 1 == count, scratch);
-    });
 
     static const std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     stream.WriteBuffer(signature, sizeof signature);
@@ -267,17 +276,18 @@ void WritePng(const TextureBitmap& texture, TStream& stream, const std::string& 
         text.insert(text.end(), comment.begin(), comment.end());
         WriteChunk(stream, "tEXt", text);
     }
-    // The zlib stream ends with the checksum of all the filtered bytes.
-    uLong adler = adler32(0, nullptr, 0);
-    for (const Piece& piece : pieces)
-        adler = adler32_combine(adler, piece.Adler, static_cast<z_off_t>(piece.Length));
-    Piece& last = pieces.back();
-    std::uint8_t trailer[4];
-    PutBigEndian(static_cast<std::uint32_t>(adler), trailer);
-    last.Deflated.insert(last.Deflated.end(), trailer, trailer + 4);
-    last.Crc = crc32(last.Crc, trailer, 4);
-    for (const Piece& piece : pieces)
-        WriteChunk(stream, "IDAT", piece.Deflated, piece.Crc);
+    PieceWriter writer(stream, count);
+    std::atomic<std::size_t> next{0};
+    OnAllThreads(static_cast<int>(std::min<std::size_t>(CoreCount(), count)), [&](int) {
+        FilteredRows rows(texture, coding.RowFilter);
+        Bytes filtered(pieceBytes);
+        for (std::size_t k; !writer.Failed() && (k = next++) < count;) {
+            Piece piece = writer.Take();
+            DeflatePiece(rows, coding, k * pieceBytes, std::min(total, (k + 1) * pieceBytes), k + 1 == count,
+                         filtered, piece);
+            writer.Finished(k, std::move(piece));
+        }
+    });
     WriteChunk(stream, "IEND", {});
 }
 

@@ -80,4 +80,22 @@ std::vector<std::uint32_t> CanonicalCodes(std::span<const int> lengths)
     return codes;
 }
 
+std::vector<LengthToken> LengthTokens(std::span<const int> lengths)
+{
+    std::vector<LengthToken> tokens;
+    for (std::size_t s = 0; s < lengths.size();) {
+        std::size_t zeros = 0;
+        while (s + zeros < lengths.size() && lengths[s + zeros] == 0 && zeros < 138)
+            ++zeros;
+        if (zeros >= 11)
+            tokens.push_back({18, 7, static_cast<int>(zeros - 11)});
+        else if (zeros >= 3)
+            tokens.push_back({17, 3, static_cast<int>(zeros - 3)});
+        else
+            tokens.push_back({lengths[s], 0, 0}), zeros = 1;
+        s += zeros;
+    }
+    return tokens;
+}
+
 }  // namespace velmora

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -15,6 +16,14 @@ std::vector<int> PrefixCodeLengths(std::span<const std::uint64_t> counts, int ma
 // order within a length, with its bits reversed for a stream that is
 // filled from the least significant bit of each byte.
 std::vector<std::uint32_t> CanonicalCodes(std::span<const int> lengths);
+
+// A code's lengths as both deflate and lossless WebP store them, each by a
+// second code: 0 to 15 as themselves, 17 and 18 for runs of 3 to 10 and 11
+// to 138 zeros, with that many extra bits.
+struct LengthToken {
+    int Symbol, ExtraBits, Extra;
+};
+std::vector<LengthToken> LengthTokens(std::span<const int> lengths);
 
 // A stream of bits, each byte filled from its least significant bit.
 class BitWriter {
@@ -43,6 +52,46 @@ private:
     std::vector<std::uint8_t> bytes_;
     std::uint64_t pending_ = 0;
     int pendingBits_ = 0;
+};
+
+// The same, for the millions of codes of an image: into memory the caller
+// has sized, four bytes at a time. `bitsBefore` bits of the first byte are
+// left to whoever writes them.
+class BitPacker {
+public:
+    explicit BitPacker(std::uint8_t* out, int bitsBefore = 0) : out_(out), pendingBits_(bitsBefore) {}
+
+    // At most 32 bits at a time.
+    void Put(std::uint32_t bits, int count)
+    {
+        pending_ |= std::uint64_t{bits} << pendingBits_;
+        pendingBits_ += count;
+        if (pendingBits_ >= 32) {
+            const std::uint8_t word[4] = {static_cast<std::uint8_t>(pending_), static_cast<std::uint8_t>(pending_ >> 8),
+                                          static_cast<std::uint8_t>(pending_ >> 16),
+                                          static_cast<std::uint8_t>(pending_ >> 24)};
+            std::memcpy(out_, word, 4);
+            out_ += 4;
+            pending_ >>= 32;
+            pendingBits_ -= 32;
+        }
+    }
+    // Zeros up to the next byte border.
+    void PadToByte() { Put(0, (8 - pendingBits_ % 8) % 8); }
+    // Writes out the bits left, the last byte filled up with zeros; returns
+    // the end of what was written.
+    std::uint8_t* Finish()
+    {
+        for (; pendingBits_ > 0; pendingBits_ -= 8, pending_ >>= 8)
+            *out_++ = static_cast<std::uint8_t>(pending_);
+        pendingBits_ = 0;
+        return out_;
+    }
+
+private:
+    std::uint8_t* out_;
+    std::uint64_t pending_ = 0;
+    int pendingBits_;
 };
 
 }  // namespace velmora
