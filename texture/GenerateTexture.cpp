@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cstring>
+#include <bit>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "ExactArithmetic.h"
@@ -73,7 +75,100 @@ private:
     std::vector<std::atomic<bool>> done_;
 };
 
-Extremes SmoothInRowOrder(TextureField& field, int W, int H, FieldRows& rows, Progress* progress)
+// The rows mapped to indices in bands, each as soon as its rows are smoothed,
+// with the extremes of the rows smoothed by then: the field's extremes are
+// often reached long before its last row. Once the smoothing ends, a band
+// mapped with other extremes than the field's is mapped again, so that every
+// index is the one that mapping the whole smoothed field gives.
+class IndexBands {
+public:
+    IndexBands(const TextureField& field, TextureBitmap& bitmap, float contrast)
+        : field_(field), bitmap_(bitmap), contrast_(contrast),
+          count_((bitmap.Height() + BandRows - 1) / BandRows), extremesAt_(count_), mappedWith_(count_)
+    {
+    }
+
+    // The smoothing's side: rows 0 to `row` are smoothed, with `extremes`.
+    void Smoothed(int row, const Extremes& extremes)
+    {
+        if ((row + 1) % BandRows != 0 && row + 1 != bitmap_.Height())
+            return;
+        extremesAt_[row / BandRows] = extremes;
+        smoothedBands_.store(row / BandRows + 1, std::memory_order_release);
+        smoothedBands_.notify_all();
+    }
+    // Ends every wait for the smoothing, which will smooth no more.
+    void SmoothingFailed()
+    {
+        smoothedBands_.store(Failed, std::memory_order_release);
+        smoothedBands_.notify_all();
+    }
+
+    // Maps bands in order as the smoothing gets past them, until none is
+    // left to take or the smoothing fails.
+    void MapWhileSmoothing()
+    {
+        std::optional<IndexMap> map;
+        Extremes mapFor;
+        for (int band; (band = nextBand_.fetch_add(1)) < count_;) {
+            int smoothed;
+            while ((smoothed = smoothedBands_.load(std::memory_order_acquire)) <= band) {
+                if (smoothed == Failed)
+                    return;
+                smoothedBands_.wait(smoothed, std::memory_order_acquire);
+            }
+            const Extremes latest = extremesAt_[smoothed - 1];
+            if (!map || !Same(mapFor, latest))
+                map.emplace(latest.Least, latest.Greatest, contrast_), mapFor = latest;
+            MapBand(band, *map);
+            mappedWith_[band] = latest;
+        }
+    }
+
+    // Maps on every thread the bands not yet mapped with the field's own
+    // extremes, and counts all of the rows.
+    void Settle(const Extremes& range, int threads, Progress* progress)
+    {
+        const IndexMap map(range.Least, range.Greatest, contrast_);
+        std::atomic<int> next{0};
+        OnAllThreads(threads, [&](int) {
+            for (int band; (band = next.fetch_add(1)) < count_;) {
+                if (progress && progress->Cancelled())
+                    throw WorkCancelled();
+                if (!mappedWith_[band] || !Same(*mappedWith_[band], range))
+                    MapBand(band, map);
+                if (progress)
+                    progress->Advance(std::min(BandRows, bitmap_.Height() - band * BandRows));
+            }
+        });
+    }
+
+private:
+    static constexpr int BandRows = 64, Failed = -1;
+
+    static bool Same(const Extremes& a, const Extremes& b)
+    {
+        return std::bit_cast<std::uint32_t>(a.Least) == std::bit_cast<std::uint32_t>(b.Least) &&
+               std::bit_cast<std::uint32_t>(a.Greatest) == std::bit_cast<std::uint32_t>(b.Greatest);
+    }
+
+    void MapBand(int band, const IndexMap& map)
+    {
+        const int W = bitmap_.Width();
+        for (int i = band * BandRows; i < std::min(bitmap_.Height(), (band + 1) * BandRows); ++i)
+            map.MapRow(&field_[static_cast<std::size_t>(i) * W], bitmap_.ScanLine(i), W);
+    }
+
+    const TextureField& field_;
+    TextureBitmap& bitmap_;
+    float contrast_;
+    int count_;
+    std::vector<Extremes> extremesAt_;  // of the rows smoothed when each band was
+    std::vector<std::optional<Extremes>> mappedWith_;
+    std::atomic<int> smoothedBands_{0}, nextBand_{0};
+};
+
+Extremes SmoothInRowOrder(TextureField& field, int W, int H, FieldRows& rows, Progress* progress, IndexBands* bands)
 {
     rows.Await(H - 1);
     rows.Await(0);
@@ -83,71 +178,54 @@ Extremes SmoothInRowOrder(TextureField& field, int W, int H, FieldRows& rows, Pr
             throw WorkCancelled();
         rows.Await(std::min(i + 1, H - 1));
         SmoothRow(field.data(), W, H, i, extremes);
+        if (bands)
+            bands->Smoothed(i, extremes);
         if (progress)
             progress->Advance();
     }
     return extremes;
 }
 
-struct Field {
-    TextureField Values;
-    Extremes Range;
-};
-
 // Progress counts rows: each is made, smoothed when asked, and mapped. Given
-// the bitmap, threads left with nothing to do while the smoothing runs write
-// its rows once, so that the mapping after it does not wait for the kernel
-// to hand out their pages.
-Field MakeField(int width, int height, bool Smooth, float WaveGain, float RingFreq, Progress* progress,
-                TextureBitmap* bitmap)
+// the bands, threads left with nothing to do while the smoothing runs map its
+// rows behind it, and so does the smoothing's thread once it is done.
+Extremes MakeField(TextureField& field, int width, int height, bool Smooth, float WaveGain, float RingFreq,
+                   Progress* progress, IndexBands* bands)
 {
-    TextureField field(static_cast<std::size_t>(width) * height);
     const FieldGeometry geometry(width, height, WaveGain, RingFreq);
     FieldRows rows(field, geometry, progress);
-    const int threads = ThreadCount(field.size());
     // Each thread takes in the values it makes, or the smoothing those it smooths.
-    std::vector<Extremes> extremes(threads);
-    std::atomic<int> nextBitmapRow{0};
-    OnAllThreads(threads, [&](int thread) {
+    std::vector<Extremes> extremes(ThreadCount(field.size()));
+    OnAllThreads(static_cast<int>(extremes.size()), [&](int thread) {
         Extremes& own = extremes[thread];
         if (thread == 0 && Smooth) {
-            own = SmoothInRowOrder(field, width, height, rows, progress);
-            return;
+            try {
+                own = SmoothInRowOrder(field, width, height, rows, progress, bands);
+            } catch (...) {
+                if (bands)
+                    bands->SmoothingFailed();
+                throw;
+            }
+        } else {
+            while (rows.MakeNextPair(Smooth ? nullptr : &own)) {
+            }
         }
-        while (rows.MakeNextPair(Smooth ? nullptr : &own)) {
-        }
-        if (Smooth && bitmap)
-            for (int i; (i = nextBitmapRow.fetch_add(1)) < height;)
-                std::memset(bitmap->ScanLine(i), 0, width);
+        if (Smooth && bands)
+            bands->MapWhileSmoothing();
     });
     Extremes range;
     for (const Extremes& own : extremes)
         range.Include(own);
-    return {std::move(field), range};
-}
-
-void MapField(const TextureField& field, const Extremes& range, TextureBitmap& bitmap, float Contrast,
-              Progress* progress)
-{
-    const int W = bitmap.Width(), H = bitmap.Height();
-    const IndexMap map(range.Least, range.Greatest, Contrast);
-    const int threads = ThreadCount(field.size());
-    OnAllThreads(threads, [&](int thread) {
-        for (int i = H * thread / threads; i < H * (thread + 1) / threads; ++i) {
-            if (progress && progress->Cancelled())
-                throw WorkCancelled();
-            map.MapRow(&field[static_cast<std::size_t>(i) * W], bitmap.ScanLine(i), W);
-            if (progress)
-                progress->Advance();
-        }
-    });
+    return range;
 }
 
 }  // namespace
 
 TextureField MakeTextureField(int width, int height, bool Smooth, float WaveGain, float RingFreq)
 {
-    return MakeField(width, height, Smooth, WaveGain, RingFreq, nullptr, nullptr).Values;
+    TextureField field(static_cast<std::size_t>(width) * height);
+    MakeField(field, width, height, Smooth, WaveGain, RingFreq, nullptr, nullptr);
+    return field;
 }
 
 void MapFieldToIndices(const TextureField& field, TextureBitmap& bitmap, float Contrast)
@@ -162,7 +240,7 @@ void MapFieldToIndices(const TextureField& field, TextureBitmap& bitmap, float C
         lanes[0].Include(field[k]);
     for (const Extremes& lane : lanes)
         lanes[0].Include(lane);
-    MapField(field, lanes[0], bitmap, Contrast, nullptr);
+    IndexBands(field, bitmap, Contrast).Settle(lanes[0], ThreadCount(field.size()), nullptr);
 }
 
 void GenerateTexture(TextureBitmap& bitmap, bool Smooth, float WaveGain, float RingFreq, float Contrast,
@@ -170,13 +248,15 @@ void GenerateTexture(TextureBitmap& bitmap, bool Smooth, float WaveGain, float R
 {
     if (bitmap.Empty())
         return;
-    const int H = bitmap.Height();
+    const int W = bitmap.Width(), H = bitmap.Height();
     if (progress)
         progress->AddToTotal(Smooth ? 3 * H : 2 * H);
-    const Field field = MakeField(bitmap.Width(), H, Smooth, WaveGain, RingFreq, progress, &bitmap);
+    TextureField field(static_cast<std::size_t>(W) * H);
+    IndexBands bands(field, bitmap, Contrast);
+    const Extremes range = MakeField(field, W, H, Smooth, WaveGain, RingFreq, progress, &bands);
     if (progress && progress->Cancelled())
         throw WorkCancelled();
-    MapField(field.Values, field.Range, bitmap, Contrast, progress);
+    bands.Settle(range, ThreadCount(field.size()), progress);
 }
 
 float ContrastOf(int position) { return static_cast<float>(position * 0.01L); }

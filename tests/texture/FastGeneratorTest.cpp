@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <random>
+#include <utility>
 
 #include "LiteralComparison.h"
 #include "texture/ExtendedSine.h"
@@ -74,6 +75,16 @@ INSTANTIATE_TEST_SUITE_P(
                     ExtremeCase{"HugeBoth", 37, 23, 3e38f, 3e38f}, ExtremeCase{"HugeFrequency", 37, 23, 0.7f, 3e38f},
                     ExtremeCase{"HugeGain", 37, 23, 3e38f, 0.2f}, ExtremeCase{"SmallBoth", 50, 50, 1e-8f, 1e-8f}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Large enough for the generator to map bands of rows on other threads while
+// it still smooths; these parameters (what seeds 3 and 11 draw) reach their
+// extremes only some three quarters down the field, so the bands mapped
+// before that must be mapped again.
+TEST(LateExtremes, BandsMappedBeforeThemAreMappedAgain)
+{
+    for (const auto [gain, freq] : {std::pair{0.990874946f, 0.997558534f}, std::pair{0.938230515f, 0.64693135f}})
+        EXPECT_TRUE(literal::MatchesProgram(2000, 2000, true, gain, freq, ContrastOf(20))) << gain << ", " << freq;
+}
 
 TEST(ExtendedSine, WithinTwoUnitsOfTheRuntimeSine)
 {

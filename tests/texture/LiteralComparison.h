@@ -23,8 +23,9 @@ inline testing::AssertionResult SameIndices(const TextureBitmap& program, const 
 }
 
 // The program's field and indices against the literal ones for the same
-// arguments: every field value to the bit, then every index. A failure names
-// the first pixel that differs.
+// arguments: every field value to the bit, then every index, both mapped from
+// the field and as the generator makes them, which maps rows while it still
+// smooths. A failure names the first pixel that differs.
 inline testing::AssertionResult MatchesProgram(int width, int height, bool Smooth, float WaveGain, float RingFreq,
                                                float Contrast)
 {
@@ -37,7 +38,13 @@ inline testing::AssertionResult MatchesProgram(int width, int height, bool Smoot
     TextureBitmap programIndices(width, height), oracleIndices(width, height);
     velmora::MapFieldToIndices(program, programIndices, Contrast);
     literal::MapFieldToIndices(oracle, oracleIndices, Contrast);
-    return SameIndices(programIndices, oracleIndices);
+    if (testing::AssertionResult same = SameIndices(programIndices, oracleIndices); !same)
+        return same << " (mapped from the field)";
+    TextureBitmap generated(width, height);
+    velmora::GenerateTexture(generated, Smooth, WaveGain, RingFreq, Contrast);
+    if (testing::AssertionResult same = SameIndices(generated, oracleIndices); !same)
+        return same << " (as generated)";
+    return testing::AssertionSuccess();
 }
 
 }  // namespace velmora::literal
