@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
 // before that must be mapped again.
 TEST(LateExtremes, BandsMappedBeforeThemAreMappedAgain)
 {
-    for (const auto [gain, freq] : {std::pair{0.990874946f, 0.997558534f}, std::pair{0.938230515f, 0.64693135f}})
+    for (const auto& [gain, freq] : {std::pair{0.990874946f, 0.997558534f}, std::pair{0.938230515f, 0.64693135f}})
         EXPECT_TRUE(literal::MatchesProgram(2000, 2000, true, gain, freq, ContrastOf(20))) << gain << ", " << freq;
 }
 
