@@ -7,9 +7,11 @@
 
 #include "export/Bmp.h"
 #include "export/SaveTexture.h"
+#include "support/FullStream.h"
 #include "texture/GenerateTexture.h"
 
 using namespace velmora;
+using test::FullStream;
 
 namespace {
 
@@ -101,21 +103,6 @@ TEST(Bmp, EightAndTwentyFourBitHeadersDifferOnlyInSizeAndDepth)
     b8[28] = b24[28] = 0;  // biBitCount
     EXPECT_EQ(b8, b24);
 }
-
-// Accepts the first `limit` bytes and refuses the rest.
-class FullStream : public TStream {
-public:
-    explicit FullStream(std::size_t limit) : left_(limit) {}
-    std::size_t Write(const void*, std::size_t count) override
-    {
-        const std::size_t taken = std::min(count, left_);
-        left_ -= taken;
-        return taken;
-    }
-
-private:
-    std::size_t left_;
-};
 
 TEST(Bmp, ShortWriteIsAStreamWriteError)
 {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "export/Png.h"
+#include "support/FullStream.h"
 #include "support/TempFolder.h"
 #include "texture/GenerateTexture.h"
 
@@ -199,28 +200,13 @@ TEST(Png, PiecesChangeOnlyTheImageData)
     }
 }
 
-// A stream that takes so many bytes and refuses the rest, as a full disk does.
-class TakingOnly : public TStream {
-public:
-    explicit TakingOnly(std::size_t limit) : left_(limit) {}
-    std::size_t Write(const void*, std::size_t count) override
-    {
-        const std::size_t taken = std::min(count, left_);
-        left_ -= taken;
-        return taken;
-    }
-
-private:
-    std::size_t left_;
-};
-
 // The pieces are written by whichever thread finishes the next one due: a
 // refusal on any of them fails the save, and stops the other threads.
 TEST(Png, ARefusedWriteFailsTheSaveWhicheverPieceItMeets)
 {
     const TextureBitmap t = Texture({"", 300, 200, false, 0});
     for (const std::size_t limit : {900, 5000, 40000}) {
-        TakingOnly stream(limit);
+        test::FullStream stream(limit);
         EXPECT_THROW(WritePng(t, stream, "", 4097), StreamWriteError) << limit;
     }
 }
