@@ -3,6 +3,7 @@
 // the window manager.
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -142,6 +143,37 @@ private:
     std::list<QProcess> runs_;
 };
 
+// The rest of a drag by the real mouse, each step once the drag has taken
+// the one before: over `window` at `at` once `source` has begun its drag, a
+// little further once the target has had a drag event, and the button let go
+// after another.
+class TDropSteps {
+public:
+    TDropSteps(TPointer& pointer, QWidget* source, const QString& window, QPoint at, std::function<int()> dragEvents)
+    {
+        const auto moveTo = [&pointer, window](QPoint p) {
+            pointer.Do({"mousemove", "--window", window, QString::number(p.x()), QString::number(p.y())});
+        };
+        QObject::connect(&timer_, &QTimer::timeout, [=, &pointer, this] {
+            if (step_ == 0 && source->findChild<QDrag*>()) {
+                moveTo(at);
+                ++step_;
+            } else if (step_ == 1 && dragEvents() > 0) {
+                moveTo(at + QPoint(4, 3));
+                ++step_;
+            } else if (step_ == 2 && dragEvents() > 1) {
+                pointer.Do({"mouseup", "1"});
+                ++step_;
+            }
+        });
+        timer_.start(10);
+    }
+
+private:
+    QTimer timer_;
+    int step_ = 0;
+};
+
 }  // namespace
 
 class DesktopTest : public QObject {
@@ -268,21 +300,7 @@ private slots:
         const QPoint start = MainForm->PaintBox1->mapTo(MainForm, QPoint(300, 200));
 
         TPointer pointer;
-        int step = 0;
-        QTimer steps;
-        QObject::connect(&steps, &QTimer::timeout, [&] {
-            if (step == 0 && MainForm->PaintBox1->findChild<QDrag*>()) {
-                pointer.Do({"mousemove", "--window", over, "100", "75"});
-                ++step;
-            } else if (step == 1 && target.DragEvents > 0) {
-                pointer.Do({"mousemove", "--window", over, "104", "78"});
-                ++step;
-            } else if (step == 2 && target.DragEvents > 1) {
-                pointer.Do({"mouseup", "1"});
-                ++step;
-            }
-        });
-        steps.start(10);
+        const TDropSteps steps(pointer, MainForm->PaintBox1, over, QPoint(100, 75), [&] { return target.DragEvents; });
         const auto at = [](QPoint p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
         pointer.Do(QStringList{"mousemove", "--window", main} + at(start) + QStringList{"mousedown", "1", "mousemove", "--window", main} +
                    at(start + QPoint(QApplication::startDragDistance() + 5, 0)));
@@ -322,21 +340,7 @@ private slots:
         const QString main = QString::number(MainForm->winId());
 
         TPointer pointer;
-        int step = 0;
-        QTimer steps;
-        QObject::connect(&steps, &QTimer::timeout, [&] {
-            if (step == 0 && source.findChild<QDrag*>()) {
-                pointer.Do({"mousemove", "--window", main, "300", "250"});
-                ++step;
-            } else if (step == 1 && page.Count > 0) {
-                pointer.Do({"mousemove", "--window", main, "304", "253"});
-                ++step;
-            } else if (step == 2 && page.Count > 1) {
-                pointer.Do({"mouseup", "1"});
-                ++step;
-            }
-        });
-        steps.start(10);
+        const TDropSteps steps(pointer, &source, main, QPoint(300, 250), [&] { return page.Count; });
         pointer.Do({"mousemove", "--window", QString::number(source.winId()), "100", "75", "mousedown", "1"});
         QTRY_COMPARE_WITH_TIMEOUT(MainForm->Inputs(), dropped, 60000);
         AwaitTexture();
