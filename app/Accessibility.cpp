@@ -52,6 +52,15 @@ public:
         return state;
     }
 
+    // Named by its hint, else by its caption: a button never goes unnamed.
+    QString text(QAccessible::Text kind) const override
+    {
+        QString text = QAccessibleWidget::text(kind);
+        if (kind == QAccessible::Name && text.isEmpty())
+            text = !Button()->text().isEmpty() ? QString(Button()->text()).remove(QLatin1Char('&')) : Button()->toolTip();
+        return text;
+    }
+
     QStringList actionNames() const override { return QStringList{Press()} + QAccessibleWidget::actionNames(); }
 
     void doAction(const QString& action) override
@@ -66,7 +75,7 @@ public:
     {
         if (action != Press())
             return QAccessibleWidget::keyBindingsForAction(action);
-        const QString keys = KeysOf(*Button()->window(), Button()->toolTip());
+        const QString keys = KeysOf(*Button()->window(), Button()->accessibleName());
         return keys.isEmpty() ? QStringList() : QStringList{keys};
     }
 
@@ -85,7 +94,7 @@ QAccessibleInterface* CommandButtons(const QString& className, QObject* object)
 
 void Describe(const TMainForm& form, QAbstractButton* button, const QString& what)
 {
-    const QString keys = KeysOf(form, button->toolTip());
+    const QString keys = KeysOf(form, button->accessibleName());
     button->setAccessibleDescription(keys.isEmpty() ? what : what + QStringLiteral(" (") + keys + QLatin1Char(')'));
 }
 

@@ -14,6 +14,12 @@ namespace velmora {
 
 namespace {
 
+std::function<void(const QString&)>& Echo()
+{
+    static std::function<void(const QString&)> echo;
+    return echo;
+}
+
 QString Sentence(const QString& text)
 {
     if (!text.isEmpty() && text.back() > QLatin1Char('.'))
@@ -28,8 +34,15 @@ QString ErrorBoxText(const QString& message, const QString& reason)
     return reason.isEmpty() ? Sentence(message) : Sentence(message) + QLatin1Char('\n') + Sentence(reason);
 }
 
+void EchoErrors(std::function<void(const QString&)> echo)
+{
+    Echo() = std::move(echo);
+}
+
 void ShowErrorBox(const QString& message, const QString& reason)
 {
+    if (Echo())
+        Echo()(Sentence(message));
     QMessageBox box(QMessageBox::Critical, ApplicationTitle, ErrorBoxText(message, reason),
                     QMessageBox::Ok, QApplication::activeWindow());
     box.exec();

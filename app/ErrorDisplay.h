@@ -16,7 +16,12 @@ inline const QString ApplicationTitle = QStringLiteral("ZEL");
 QString ErrorBoxText(const QString& message, const QString& reason = {});
 
 // The program's error box: the application title as caption, error icon, OK.
+// The message goes to the error echo first.
 void ShowErrorBox(const QString& message, const QString& reason = {});
+
+// Where the short form of every error shown goes too (the status line); none
+// by default.
+void EchoErrors(std::function<void(const QString&)> echo);
 
 // Runs one event handler. Whatever it throws ends the handler and is shown in
 // the error box, a file error with the system's reason; the program goes on

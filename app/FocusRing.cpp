@@ -1,5 +1,7 @@
 #include "FocusRing.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
@@ -23,12 +25,22 @@ public:
     }
 
 protected:
+    // Drawn in whole device pixels, a band a pixel wide at every scale below
+    // 2: a one-pixel pen at 150 % would straddle pixels and leave grey
+    // specks.
     void paintEvent(QPaintEvent*) override
     {
         QPainter canvas(this);
-        for (int inset = 0; inset < RingWidth; ++inset) {
-            canvas.setPen(inset < RingWidth / 2 ? Qt::black : Qt::white);
-            canvas.drawRect(rect().adjusted(inset, inset, -inset - 1, -inset - 1));
+        const double ratio = devicePixelRatioF();
+        const int band = std::max(1, static_cast<int>(ratio));
+        canvas.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+        QRect edge(0, 0, qRound(width() * ratio), qRound(height() * ratio));
+        for (int inset = 0; inset < RingWidth; ++inset, edge.adjust(band, band, -band, -band)) {
+            const QColor color = inset < RingWidth / 2 ? Qt::black : Qt::white;
+            canvas.fillRect(QRect(edge.left(), edge.top(), edge.width(), band), color);
+            canvas.fillRect(QRect(edge.left(), edge.bottom() - band + 1, edge.width(), band), color);
+            canvas.fillRect(QRect(edge.left(), edge.top(), band, edge.height()), color);
+            canvas.fillRect(QRect(edge.right() - band + 1, edge.top(), band, edge.height()), color);
         }
     }
 };
@@ -92,6 +104,10 @@ void TFocusRing::Place()
         around.translate(host->pos());
         host = host->parentWidget();
     } while (host->parentWidget() && !host->rect().contains(around));
+    // What the ring leaves is drawn again a pixel beyond it: at fractional
+    // scales its edge may cover part of one more device pixel.
+    if (ring_ && ring_->parentWidget())
+        ring_->parentWidget()->update(ring_->geometry().adjusted(-1, -1, 1, 1));
     if (!ring_)
         ring_ = new TRing(host);
     else if (ring_->parentWidget() != host)

@@ -83,6 +83,37 @@ engine of the test pages (Chromium switches)</source>
     </message>
 </context>
 <context>
+    <name>InputsChange</name>
+    <message>
+        <source>size %1 × %2</source>
+        <translation>размер %1 × %2</translation>
+    </message>
+    <message>
+        <source>parameters %1, %2</source>
+        <translation>параметры %1; %2</translation>
+    </message>
+    <message>
+        <source>colour %1</source>
+        <translation>цвет %1</translation>
+    </message>
+    <message>
+        <source>contrast %1</source>
+        <translation>контраст %1</translation>
+    </message>
+    <message>
+        <source>smoothing on</source>
+        <translation>сглаживание включено</translation>
+    </message>
+    <message>
+        <source>smoothing off</source>
+        <translation>сглаживание выключено</translation>
+    </message>
+    <message>
+        <source>the same texture</source>
+        <translation>та же текстура</translation>
+    </message>
+</context>
+<context>
     <name>LongWork</name>
     <message>
         <source>Cancel</source>
@@ -315,6 +346,13 @@ engine of the test pages (Chromium switches)</source>
     <message>
         <source>Stop writing the texture to this picture, and put your own picture back</source>
         <translation>Больше не записывать текстуру в это изображение и вернуть ваше собственное</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::TCommands</name>
+    <message>
+        <source>Any page</source>
+        <translation>Любая страница</translation>
     </message>
 </context>
 <context>
@@ -629,6 +667,30 @@ engine of the test pages (Chromium switches)</source>
         <source>Use %1</source>
         <translation>Использовать %1</translation>
     </message>
+    <message>
+        <source>Next Page</source>
+        <translation>Следующая страница</translation>
+    </message>
+    <message>
+        <source>Previous Page</source>
+        <translation>Предыдущая страница</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Contrast: %1</source>
+        <translation>Контраст: %1</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Меню</translation>
+    </message>
+    <message>
+        <source>Menu (%1)</source>
+        <translation>Меню (%1)</translation>
+    </message>
 </context>
 <context>
     <name>velmora::TPageFolders</name>
@@ -714,6 +776,17 @@ engine of the test pages (Chromium switches)</source>
     </message>
 </context>
 <context>
+    <name>velmora::TStatusLine</name>
+    <message>
+        <source>Status</source>
+        <translation>Состояние</translation>
+    </message>
+    <message>
+        <source>Saved %1 (%2) in %3</source>
+        <translation>Файл %1 (%2) сохранён в %3</translation>
+    </message>
+</context>
+<context>
     <name>velmora::TTextureCommands</name>
     <message>
         <source>Undo</source>
@@ -748,6 +821,34 @@ engine of the test pages (Chromium switches)</source>
 %3 × %4 pixels</source>
         <translation>Усиление волны %1, частота колец %2
 %3 × %4 пикселей</translation>
+    </message>
+    <message>
+        <source>Undo: %1</source>
+        <translation>Отменено: %1</translation>
+    </message>
+    <message>
+        <source>Redo: %1</source>
+        <translation>Повторено: %1</translation>
+    </message>
+    <message>
+        <source>Copying the image…</source>
+        <translation>Копирование изображения…</translation>
+    </message>
+    <message>
+        <source>Copied the image (%1 × %2)</source>
+        <translation>Изображение скопировано (%1 × %2)</translation>
+    </message>
+    <message>
+        <source>Copied the command</source>
+        <translation>Команда скопирована</translation>
+    </message>
+    <message>
+        <source>Pasted %1</source>
+        <translation>Вставлено: %1</translation>
+    </message>
+    <message>
+        <source>Dropped %1</source>
+        <translation>Перенесено: %1</translation>
     </message>
 </context>
 <context>

@@ -135,22 +135,50 @@ void TWebBrowser::LoadPage()
 
 void TWebBrowser::NewPage()
 {
-    TWebPage* const earlier = std::exchange(page_, new TWebPage(profile_, this));
+    // A page still loading, never shown, gives way to the new one.
+    if (page_ && page_ != shown_) {
+        page_->disconnect(this);
+        page_->deleteLater();
+    }
+    page_ = new TWebPage(profile_, this);
     connect(page_, &TWebPage::Refused, this, [this](const QString& what) { Say(tr("Refused %1").arg(what)); });
     connect(page_, &TWebPage::LinkOut, this, &TWebBrowser::LinkOut);
     connect(page_, &TWebPage::ScriptMessage, this, &TWebBrowser::ScriptMessage);
-    connect(page_, &QWebEnginePage::loadStarted, this, [this] {
+    connect(page_, &QWebEnginePage::loadStarted, this, [this, page = page_] {
         answered_ = true;
-        // The view draws the page through a widget of its own, which takes the drops.
-        if (QWidget* surface = focusProxy())
+        // The view tells only of the page it shows.
+        if (page != shown_)
+            emit loadStarted();
+        else if (QWidget* surface = focusProxy())
             surface->installEventFilter(this);
     });
     connect(page_, &QWebEnginePage::renderProcessTerminated, this,
-            [this](QWebEnginePage::RenderProcessTerminationStatus status) {
+            [this, page = page_](QWebEnginePage::RenderProcessTerminationStatus status) {
+                // A page that died loading is never shown: the one before stays.
+                if (page != shown_)
+                    disconnect(page, &QWebEnginePage::loadFinished, this, nullptr);
                 if (status != QWebEnginePage::NormalTerminationStatus)
                     PageEnded();
             });
-    setPage(page_);
+    if (!shown_)
+        return Show(page_);
+    // The page on show stays until the next one has loaded, so that the view
+    // never goes bare while a large picture is read.
+    connect(page_, &QWebEnginePage::loadFinished, this, [this, page = page_](bool loaded) {
+        if (page == shown_)
+            return;
+        Show(page);
+        emit loadFinished(loaded);
+    });
+}
+
+void TWebBrowser::Show(TWebPage* page)
+{
+    TWebPage* const earlier = std::exchange(shown_, page);
+    setPage(page);
+    // The view draws the page through a widget of its own, which takes the drops.
+    if (QWidget* surface = focusProxy())
+        surface->installEventFilter(this);
     if (earlier) {
         earlier->disconnect(this);
         earlier->deleteLater();

@@ -85,6 +85,7 @@ protected:
 private:
     void MakePage();
     void NewPage();
+    void Show(TWebPage* page);
     void ShowPlaceholder(const QString& text);
     void LoadPage();
     void Refused(const TRefusedFile& file);
@@ -96,7 +97,8 @@ private:
     void Ping();
 
     QWebEngineProfile* profile_ = nullptr;
-    TWebPage* page_ = nullptr;
+    TWebPage* page_ = nullptr;   // the page last loaded
+    TWebPage* shown_ = nullptr;  // the page on the view: the one before it while that loads
     TPageFolders folders_;
     TPageGuard guard_;
     bool waiting_ = false;  // the wait cursor is up until the first page is in

@@ -10,14 +10,17 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
+#include "InputsChange.h"
 #include "ParametersDialog.h"
 #include "ParameterText.h"
 #include "TextureHistory.h"
 #include "TextureTransfer.h"
 #include "app/Controls.h"
+#include "app/ShownNumbers.h"
 #include "app/ErrorDisplay.h"
 #include "app/mainwindow/Commands.h"
 #include "app/mainwindow/Main.h"
+#include "app/mainwindow/StatusLine.h"
 #include "command/TextureCommand.h"
 #include "platform/WorkingFolder.h"
 
@@ -31,6 +34,12 @@ QList<QKeySequence> Keys(std::initializer_list<QKeyCombination> combinations)
     for (QKeyCombination combination : combinations)
         keys.append(QKeySequence(combination));
     return keys;
+}
+
+// Whether the data may hold a texture to paste.
+bool Pastable(const QMimeData* data)
+{
+    return data && (data->hasUrls() || data->hasFormat(PngType) || data->hasText());
 }
 
 // A drop copies: a source that offers only to move would lose its file.
@@ -49,15 +58,24 @@ TTextureCommands::TTextureCommands(TMainForm& form, TCommands& commands)
     : QObject(&form), History(new TTextureHistory(form)), form_(form), preview_(form.PaintBox1), page_(form.TabSheet1)
 {
     QWidget* page = form.TabSheet1;
-    UndoCommand = commands.Add(page, tr("Undo"), Keys({Qt::CTRL | Qt::Key_Z}), [this] { History->Undo(); });
+    UndoCommand = commands.Add(page, tr("Undo"), Keys({Qt::CTRL | Qt::Key_Z}), [this] {
+        Step(tr("Undo: %1"), [this] { History->Undo(); });
+    });
     RedoCommand = commands.Add(page, tr("Redo"), Keys({Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_Y}),
-                               [this] { History->Redo(); });
+                               [this] { Step(tr("Redo: %1"), [this] { History->Redo(); }); });
     CopyImageCommand = commands.Add(page, tr("Copy Image"), Keys({Qt::CTRL | Qt::Key_C}), [this] { CopyImage(); });
     CopyCommandCommand = commands.Add(page, tr("Copy Command"), Keys({Qt::CTRL | Qt::SHIFT | Qt::Key_C}),
                                       [this] { CopyCommand(); });
     PasteCommand = commands.Add(page, tr("Paste"), Keys({Qt::CTRL | Qt::Key_V}), [this] { Paste(); });
     ParametersCommand = commands.Add(page, tr("Texture Parameters\u2026"), Keys({Qt::CTRL | Qt::Key_I}),
                                      [this] { EditParameters(); });
+
+    const auto hasTexture = [this] { return !form_.Texture().Empty(); };
+    commands.SetCanAct(UndoCommand, [this] { return History->CanUndo(); });
+    commands.SetCanAct(RedoCommand, [this] { return History->CanRedo(); });
+    commands.SetCanAct(CopyImageCommand, hasTexture);
+    commands.SetCanAct(CopyCommandCommand, hasTexture);
+    commands.SetCanAct(PasteCommand, [] { return Pastable(QApplication::clipboard()->mimeData()); });
 
     form.PaintBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(form.PaintBox1, &QWidget::customContextMenuRequested, this, [this](QPoint at) { ShowMenu(at); });
@@ -69,17 +87,34 @@ TTextureCommands::TTextureCommands(TMainForm& form, TCommands& commands)
 
 void TTextureCommands::CopyImage()
 {
-    QApplication::clipboard()->setMimeData(TextureData(&form_, form_.Texture(), form_.TextureInputs()));
+    const TextureBitmap& texture = form_.Texture();
+    form_.Status->Say(tr("Copying the image\u2026"));
+    form_.Status->repaint();
+    QApplication::clipboard()->setMimeData(TextureData(&form_, texture, form_.TextureInputs()));
+    const QLocale locale = ShownNumbers();
+    form_.Status->Say(tr("Copied the image (%1 \u00D7 %2)").arg(locale.toString(texture.Width()), locale.toString(texture.Height())));
 }
 
 void TTextureCommands::CopyCommand()
 {
     QApplication::clipboard()->setText(QString::fromStdString(TextureComment(form_.TextureInputs()) + " -o texture.png"));
+    form_.Status->Say(tr("Copied the command"));
 }
 
 void TTextureCommands::Paste()
 {
     Take(TakeTransfer(QApplication::clipboard()->mimeData()));
+    form_.Status->Say(tr("Pasted %1").arg(InputsSummary(form_.Inputs())));
+}
+
+// Undo or Redo, said with what it changed.
+void TTextureCommands::Step(const QString& said, const std::function<void()>& step)
+{
+    const TTextureInputs before = form_.Inputs();
+    step();
+    const TTextureInputs after = form_.Inputs();
+    if (after != before)
+        form_.Status->Say(said.arg(InputsChange(before, after)));
 }
 
 void TTextureCommands::EditParameters()
@@ -123,7 +158,7 @@ QMenu* TTextureCommands::ShowMenu(QPoint at)
     menu->addSeparator();
     add(CopyImageCommand, !form_.Texture().Empty());
     add(CopyCommandCommand, !form_.Texture().Empty());
-    add(PasteCommand, clipboard && (clipboard->hasUrls() || clipboard->hasFormat(PngType) || clipboard->hasText()));
+    add(PasteCommand, Pastable(clipboard));
     menu->addSeparator();
     add(ParametersCommand, true);
     // The Save command, under the name a menu gives it.
@@ -207,7 +242,12 @@ bool TTextureCommands::PageDrop(QEvent* event)
         if (drop->source() == preview_ || !TakesCopy(drop))
             return true;
         const TTransfer transfer = TakeTransfer(drop->mimeData());
-        QMetaObject::invokeMethod(this, [this, transfer] { RunHandler([&] { Take(transfer); }); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, transfer] {
+            RunHandler([&] {
+                Take(transfer);
+                form_.Status->Say(tr("Dropped %1").arg(InputsSummary(form_.Inputs())));
+            });
+        }, Qt::QueuedConnection);
         return true;
     }
     default:

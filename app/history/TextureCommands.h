@@ -2,6 +2,7 @@
 // and Redo (its steps know no Qt), the clipboard, drag and drop, the
 // parameters dialog, and the commands that tie them to the first page.
 #pragma once
+#include <functional>
 #include <optional>
 
 #include <QObject>
@@ -54,6 +55,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void Step(const QString& said, const std::function<void()>& step);
     // The inputs as the texture's own: one history step.
     void Make(const TTextureInputs& inputs);
     void ShowTooltip();

@@ -5,10 +5,15 @@
 #include <cstdint>
 #include <ctime>
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QMenu>
 #include <QFile>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
+#include <QStyle>
+#include <QToolTip>
 #include <QShortcut>
 #include <QSlider>
 #include <QTabWidget>
@@ -18,7 +23,9 @@
 #include "Commands.h"
 #include "PreviewProgress.h"
 #include "PreviewTiles.h"
+#include "StatusLine.h"
 #include "app/Controls.h"
+#include "app/ShownNumbers.h"
 #include "app/ErrorDisplay.h"
 #include "app/TextureImage.h"
 #include "app/browser/BackgroundLink.h"
@@ -47,6 +54,17 @@ TMainForm::TMainForm()
     Browser->Commands = Commands->PageCommands(TabSheet2);
     TestBrowser->Commands = Commands->PageCommands(TabSheet3);
     CreateWebTools();
+    WindowMenu = new QMenu(this);
+    WindowMenu->setObjectName(QStringLiteral("WindowMenu"));
+    connect(MenuBtn, &QToolButton::clicked, this, &TMainForm::OpenWindowMenu);
+    auto* menuKey = new QAction(this);
+    menuKey->setShortcut(QKeySequence(Qt::Key_F10));
+    addAction(menuKey);
+    connect(menuKey, &QAction::triggered, this, &TMainForm::OpenWindowMenu);
+    EchoErrors([status = QPointer<TStatusLine>(Status)](const QString& message) {
+        if (status)
+            status->Say(message);
+    });
     RunHandler([this] { FormCreate(); });
 }
 
@@ -59,6 +77,8 @@ void TMainForm::ConnectHandlers()
     connect(ColorBtn, &QToolButton::clicked, this, Guarded([this] { ColorBtnClick(); }));
     connect(AboutBtn, &QToolButton::clicked, this, Guarded([this] { AboutBtnClick(); }));
     connect(ContrastBar, &QSlider::valueChanged, this, Guarded([this] { UpdateTexture(); }));
+    connect(ContrastBar, &QSlider::valueChanged, this, &TMainForm::ShowContrastValue);
+    ShowContrastValue();
     connect(SmoothBtn, &QToolButton::clicked, this, Guarded([this] { UpdateTexture(); }));
     // Drawing happens in the paint event, which runs ChangeCanvas.
     connect(TileBtn, &QToolButton::clicked, PaintBox1, qOverload<>(&QWidget::repaint));
@@ -77,6 +97,15 @@ void TMainForm::ConnectHandlers()
     connect(rebuildProgress_, &TPreviewProgress::Cancel, this, Guarded([this] { CancelRebuild(); }));
     auto* giveUp = new QShortcut(QKeySequence::Cancel, this);
     connect(giveUp, &QShortcut::activated, this, Guarded([this] { CancelRebuild(); }));
+}
+
+// The menu opens under its button, its right edge at the window's, and
+// returns at once: the window stays live while it shows.
+void TMainForm::OpenWindowMenu()
+{
+    Commands->FillMenu(*WindowMenu);
+    const QPoint corner = MenuBtn->mapToGlobal(QPoint(MenuBtn->width(), MenuBtn->height()));
+    WindowMenu->popup(corner - QPoint(WindowMenu->sizeHint().width(), 0));
 }
 
 void TMainForm::FormCreate()
@@ -200,6 +229,19 @@ void TMainForm::AboutBtnClick()
     AboutForm->exec();
 }
 
+// The slider's value in its tooltip, and beside its handle while the user moves it.
+void TMainForm::ShowContrastValue()
+{
+    const QString text = tr("Contrast: %1").arg(ShownNumbers().toString(ContrastBar->value()));
+    ContrastBar->setToolTip(text);
+    if (!ContrastBar->isSliderDown() && !ContrastBar->hasFocus())
+        return;
+    constexpr int handle = 10;
+    const int along = QStyle::sliderPositionFromValue(ContrastBar->minimum(), ContrastBar->maximum(), ContrastBar->value(),
+                                                      ContrastBar->height() - handle, false);
+    QToolTip::showText(ContrastBar->mapToGlobal(QPoint(ContrastBar->width(), along + handle / 2)), text, ContrastBar);
+}
+
 void TMainForm::UpdateTexture()
 {
     RebuildTexture();
@@ -212,11 +254,18 @@ void TMainForm::ChangeCanvas(QPainter& Canvas)
     PaintTexture(Canvas);
 }
 
+// Drawn in device pixels, each texture pixel a square of whole ones.
 void TMainForm::PaintTexture(QPainter& Canvas)
 {
     const QImage image = TextureImage(Texture());
-    for (const QRect& tile : PreviewTiles(PaintBox1->size(), QSize(Texture().Width(), Texture().Height()), TileBtn->isChecked()))
-        Canvas.drawImage(tile.topLeft(), image);
+    const double ratio = PaintBox1->devicePixelRatioF();
+    const int scale = PixelScale(ratio);
+    const QSize device(qRound(PaintBox1->width() * ratio), qRound(PaintBox1->height() * ratio));
+    Canvas.save();
+    Canvas.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+    for (const QRect& tile : PreviewTiles(device, image.size() * scale, TileBtn->isChecked()))
+        Canvas.drawImage(tile, image);
+    Canvas.restore();
 }
 
 }  // namespace velmora

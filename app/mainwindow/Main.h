@@ -21,6 +21,7 @@
 class QAction;
 class QFrame;
 class QHBoxLayout;
+class QMenu;
 class QPainter;
 class QSlider;
 class QTabWidget;
@@ -36,6 +37,7 @@ class TBackgroundLink;
 class TPaintBox;
 class TPreviewProgress;
 class TSavePictureDialog;
+class TStatusLine;
 class TTextureCommands;
 class TWebBrowser;
 
@@ -81,8 +83,14 @@ public:
     QHBoxLayout* FontStrip;
     QHBoxLayout* PageStrip;
 
-    // The commands with their keys, which menus list.
+    // The commands with their keys, which menus list; the window's menu
+    // button in the corner of the tab strip lists them all (F10).
     TCommands* Commands;
+    QToolButton* MenuBtn;
+    QMenu* WindowMenu;
+    void OpenWindowMenu();
+    // The line at the foot of the window that says what the last command did.
+    TStatusLine* Status;
     // History, clipboard, parameters, the preview's menu, drag and drop.
     TTextureCommands* TextureCommands = nullptr;
 
@@ -103,6 +111,7 @@ public:
     void ColorBtnClick();
     void AboutBtnClick();
     void UpdateTexture();
+    void ShowContrastValue();
     void ChangeCanvas(QPainter& Canvas);
 
     // The one path by which the texture changes: size, generate, paint,

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "Main.h"
+#include "StatusLine.h"
 #include "app/Controls.h"
 #include "app/Pictures.h"
 #include "app/browser/BackgroundLink.h"
@@ -92,6 +93,11 @@ QToolButton* SpeedButton(QFrame* panel, const char* name, const QString& hint, c
     button->setCheckable(true);
     button->setChecked(true);
     button->setFocusPolicy(Qt::TabFocus);
+    // Down reads as down at a glance: sunk in the selection's colour, where
+    // up is a plain raised button.
+    button->setStyleSheet(QStringLiteral(
+        "QToolButton { border: 1px solid palette(mid); border-radius: 3px; background: palette(button); }"
+        "QToolButton:checked { border: 1px solid palette(shadow); background: palette(highlight); }"));
     return button;
 }
 
@@ -126,7 +132,20 @@ void TMainForm::CreateControls()
     PageControl1->setFont(pageFont);
     auto* windowLayout = new QVBoxLayout(this);
     windowLayout->setContentsMargins(0, 0, 0, 0);
-    windowLayout->addWidget(PageControl1);
+    windowLayout->setSpacing(0);
+    windowLayout->addWidget(PageControl1, 1);
+    Status = new TStatusLine(this);
+    windowLayout->addWidget(Status);
+
+    // The desktop's usual menu button, in the corner of the tab strip.
+    MenuBtn = new QToolButton(PageControl1);
+    MenuBtn->setObjectName(QStringLiteral("MenuBtn"));
+    MenuBtn->setText(QStringLiteral("\u2630"));
+    MenuBtn->setAccessibleName(tr("Menu"));
+    MenuBtn->setToolTip(tr("Menu (%1)").arg(QKeySequence(Qt::Key_F10).toString(QKeySequence::NativeText)));
+    MenuBtn->setAutoRaise(true);
+    MenuBtn->setFocusPolicy(Qt::NoFocus);  // F10 opens it from anywhere
+    PageControl1->setCornerWidget(MenuBtn, Qt::TopRightCorner);
 
     TabSheet1 = AddPage(PageControl1, "TabSheet1", tr("Generate Texture"));
     TabSheet2 = AddPage(PageControl1, "TabSheet2", tr("Test Font Color "));
@@ -139,7 +158,6 @@ void TMainForm::CreateControls()
 
     ContrastBar = new QSlider(Qt::Vertical, TabSheet1);
     Place(ContrastBar, "ContrastBar", 72, 8, 17, 89);
-    ContrastBar->setToolTip(tr("Contrast"));
     ContrastBar->setAccessibleName(tr("Contrast"));
     ContrastBar->setRange(MinContrast, MaxContrast);
     ContrastBar->setValue(20);

@@ -66,6 +66,7 @@ void TMainForm::ShowInputs(const TTextureInputs& inputs)
         const QSignalBlocker quiet(ContrastBar);
         ContrastBar->setValue(inputs.Contrast);
     }
+    ShowContrastValue();
     SmoothBtn->setChecked(inputs.Smooth);
     ColorDialog1->SetColor(inputs.Color);
     if (SizeForm)

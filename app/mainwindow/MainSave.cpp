@@ -6,6 +6,7 @@
 #include <QMessageBox>
 
 #include "Main.h"
+#include "StatusLine.h"
 #include "app/dialogs/FileDialogs.h"
 #include "app/dialogs/LongWork.h"
 #include "export/FileNames.h"
@@ -57,6 +58,7 @@ bool TMainForm::SaveTextureAs(TSavePictureDialog& Dialog, bool ConfirmOverwrite)
                    [&, texture = TextureSnapshot()](Progress& progress) {
                        SaveTexture(*texture, choice.Format, choice.Name, &progress);
                    });
+    Status->SaySaved(target.absoluteFilePath());
     return true;
 }
 

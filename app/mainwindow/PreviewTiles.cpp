@@ -1,5 +1,8 @@
 #include "PreviewTiles.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace velmora {
 
 std::vector<QRect> PreviewTiles(QSize preview, QSize texture, bool tiled)
@@ -16,6 +19,11 @@ std::vector<QRect> PreviewTiles(QSize preview, QSize texture, bool tiled)
         for (int s = 0; s < PW / TW + 1; ++s)
             tiles.emplace_back(s * TW, r * TH, TW, TH);
     return tiles;
+}
+
+int PixelScale(double devicePixelRatio)
+{
+    return std::max(1, static_cast<int>(std::ceil(devicePixelRatio - 0.5)));
 }
 
 }  // namespace velmora

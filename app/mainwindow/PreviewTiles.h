@@ -14,4 +14,11 @@ namespace velmora {
 // shows its middle.
 std::vector<QRect> PreviewTiles(QSize preview, QSize texture, bool tiled);
 
+// How many device pixels a side of one texture pixel takes on a screen of
+// that scale: always a whole number, so that every texture pixel is drawn
+// alike and the pattern keeps its shape; the nearest to the scale, and at a
+// half (150 %) the smaller, where each pixel of the file is one of the
+// screen, as an image viewer shows it at 100 %.
+int PixelScale(double devicePixelRatio);
+
 }  // namespace velmora

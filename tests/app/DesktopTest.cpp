@@ -10,6 +10,8 @@
 #include <list>
 
 #include <QAbstractItemView>
+#include <QClipboard>
+#include <QMenu>
 #include <QCompleter>
 #include <QDrag>
 #include <QDropEvent>
@@ -24,6 +26,8 @@
 #include "AppTest.h"
 #include "app/Controls.h"
 #include "app/dialogs/LongWork.h"
+#include "app/mainwindow/Commands.h"
+#include "app/mainwindow/StatusLine.h"
 #include "export/Png.h"
 
 using namespace velmora;
@@ -388,6 +392,62 @@ private slots:
         // Functions: move and close, neither minimise (0x8) nor maximise (0x10).
         const QList<QByteArray> hints = motif.split('=').value(1).trimmed().split(',');
         QVERIFY2(hints.size() == 5 && (hints[1].trimmed().toUInt(nullptr, 16) & 0x18) == 0, motif.constData());
+    }
+    // By the real keyboard: each command says on the status line what it
+    // did, the pages turn from the slider, the menu button lists every
+    // command with its keys, and Ctrl+Q ends the program and its files.
+    void commandsByRealKeys()
+    {
+        TProgram program;
+        const auto key = [](const char* keys) {
+            QProcess run;
+            run.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QLatin1String(keys)});
+            QVERIFY(run.waitForFinished() && run.exitCode() == 0);
+        };
+        const auto said = [] { return MainForm->Status->Text(); };
+        MainForm->ContrastBar->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(MainForm->ContrastBar->hasFocus());
+
+        const QString saved = program.StartFolder.filePath(QStringLiteral("k.bmp"));
+        ModalSequence dialogs({ConfirmFile(saved)});
+        key("ctrl+s");
+        QTRY_VERIFY_WITH_TIMEOUT(said().startsWith(QStringLiteral("Saved k.bmp (")), 20000);
+        QVERIFY(QFileInfo::exists(saved));
+        key("ctrl+c");
+        QTRY_COMPARE(said(), QStringLiteral("Copied the image (100 \u00D7 100)"));
+        const int contrast = MainForm->ContrastBar->value();
+        key("Down");
+        QTRY_COMPARE(MainForm->TextureInputs().Contrast, contrast + 1);
+        key("ctrl+z");
+        QTRY_COMPARE(said(), QStringLiteral("Undo: contrast %1").arg(contrast));
+        QApplication::clipboard()->setText(QStringLiteral("velmora-render --params 0.5,0.75 --size 64x48"));
+        key("ctrl+v");
+        QTRY_COMPARE(said(), QStringLiteral("Pasted parameters 0.5, 0.75, size 64 \u00D7 48"));
+
+        QVERIFY(MainForm->ContrastBar->hasFocus());
+        key("ctrl+Next");
+        QTRY_COMPARE(MainForm->PageControl1->currentWidget(), MainForm->TabSheet2);
+        key("ctrl+Prior");
+        QTRY_COMPARE(MainForm->PageControl1->currentWidget(), MainForm->TabSheet1);
+
+        TPointer pointer;
+        const QPoint menuAt = MainForm->MenuBtn->mapTo(MainForm, MainForm->MenuBtn->rect().center());
+        pointer.Do({"mousemove", "--window", QString::number(MainForm->winId()), QString::number(menuAt.x()),
+                    QString::number(menuAt.y()), "click", "1"});
+        QTRY_VERIFY(MainForm->WindowMenu->isVisible());
+        QStringList listed;
+        for (const QAction* item : MainForm->WindowMenu->actions())
+            listed << item->text() + QLatin1Char('|') + KeysText(*item);
+        for (const TCommands::Row& row : MainForm->Commands->KeyTable())
+            QVERIFY2(listed.contains(row.Command + QLatin1Char('|') + row.Keys), qPrintable(row.Command));
+        key("Escape");
+        QTRY_VERIFY(!MainForm->WindowMenu->isVisible());
+
+        const QString working = MainForm->TempDir;
+        QVERIFY(QFileInfo::exists(working));
+        key("ctrl+q");
+        QTRY_VERIFY(!MainForm->isVisible());
+        QVERIFY(!QFileInfo::exists(working));
     }
 };
 

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSlider>
@@ -143,7 +144,7 @@ private slots:
                 listed << action->text() + QLatin1Char(' ') + action->shortcut().toString();
             for (const Listed& command : Commands)
                 if (command.Page == page)
-                    expected << Button(command.Button)->toolTip() + QLatin1Char(' ') + command.Keys;
+                    expected << Button(command.Button)->accessibleName() + QLatin1Char(' ') + command.Keys;
             for (const Unbuttoned& command : OtherCommands)
                 if (command.Page == page)
                     expected << QString::fromUtf8(command.Text) + QLatin1Char(' ') +
@@ -213,34 +214,108 @@ private slots:
         QVERIFY(closed);
     }
 
-    // The README's table and the manual page's name every command's key.
+    // The README's table and the manual page's are the window's own list of
+    // commands with keys, row for row; a button's tooltip names its keys.
     void keysAreListedWhereUsersLook()
     {
         TProgram program;
-        const QString readme = SourceText("README.md");
-        const QString manual = SourceText("packaging/velmora.1");
-        for (const Listed& command : Commands) {
-            const QString name = QRegularExpression::escape(Button(command.Button)->toolTip());
-            const QString keys = QRegularExpression::escape(QLatin1String(command.Keys));
-            QVERIFY2(readme.contains(QRegularExpression(QStringLiteral("\\n\\|[^\\n]*\\| %1 \\| %2 \\|").arg(name, keys))),
-                     command.Button);
-            QVERIFY2(manual.contains(QRegularExpression(QStringLiteral("\\n[^\\n]*\\t%1\\t%2\\n").arg(name, keys))),
-                     command.Button);
-        }
-        const QList<QAction*> firstPage = MainForm->Commands->PageCommands(Page(0));
-        for (const Unbuttoned& command : OtherCommands) {
-            if (!*command.Keys)
-                continue;
-            const QString text = QString::fromUtf8(command.Text), keys = QString::fromUtf8(command.Keys);
-            const auto action = std::find_if(firstPage.begin(), firstPage.end(), [&](QAction* a) { return a->text() == text; });
-            QVERIFY2(action != firstPage.end() && KeysOf(*action) == keys, command.Text);
-            const QString row = QStringLiteral("| Generate Texture | %1 | %2 |").arg(text, keys);
-            QVERIFY2(readme.contains(row), qPrintable(row));
+        QString readmeTable, manualTable;
+        for (const TCommands::Row& row : MainForm->Commands->KeyTable()) {
+            readmeTable += QStringLiteral("| %1 | %2 | %3 |\n").arg(row.Page, row.Command, row.Keys);
             // groff's name for the ellipsis keeps the page in ASCII.
-            const QString line = QStringLiteral("\nGenerate Texture\t%1\t%2\n")
-                                     .arg(QString(text).replace(QChar(0x2026), QStringLiteral("\\[u2026]")), keys);
-            QVERIFY2(manual.contains(line), qPrintable(line));
+            manualTable += QStringLiteral("%1\t%2\t%3\n")
+                               .arg(row.Page, QString(row.Command).replace(QChar(0x2026), QStringLiteral("\\[u2026]")), row.Keys);
         }
+        const auto between = [](const QString& text, const QString& head, const QString& end) {
+            const qsizetype from = text.indexOf(head);
+            return from < 0 ? QString() : text.mid(from + head.size(), text.indexOf(end, from + head.size()) + 1 - from - head.size());
+        };
+        QCOMPARE(between(SourceText("README.md"), QStringLiteral("| Page | Command | Key |\n|---|---|---|\n"), QStringLiteral("\n\n")),
+                 readmeTable);
+        QCOMPARE(between(SourceText("packaging/velmora.1"), QStringLiteral("Page\tCommand\tKey\n"), QStringLiteral("\n.TE")),
+                 manualTable);
+        for (const Listed& command : Commands)
+            QCOMPARE(Button(command.Button)->toolTip(),
+                     QStringLiteral("%1 (%2)").arg(Button(command.Button)->accessibleName(), QLatin1String(command.Keys)));
+    }
+
+    // The pages turn from any control, the slider and a browser included,
+    // and round from the last to the first.
+    void pageKeysWorkFromAnyControl_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("by");
+        QTest::newRow("Ctrl+PgDown") << "Ctrl+PgDown" << 1;
+        QTest::newRow("Ctrl+Tab") << "Ctrl+Tab" << 1;
+        QTest::newRow("Ctrl+PgUp") << "Ctrl+PgUp" << -1;
+        QTest::newRow("Ctrl+Shift+Tab") << "Ctrl+Shift+Tab" << -1;
+    }
+    void pageKeysWorkFromAnyControl()
+    {
+        QFETCH(QString, keys);
+        QFETCH(int, by);
+        TProgram program;
+        Focus(MainForm->ContrastBar);
+        const int contrast = MainForm->ContrastBar->value();
+        for (int turn = 1; turn <= 3; ++turn) {
+            Press(QKeySequence(keys));
+            QCOMPARE(MainForm->PageControl1->currentIndex(), (3 + by * turn % 3) % 3);
+        }
+        QCOMPARE(MainForm->ContrastBar->value(), contrast);
+    }
+
+    // Ctrl+Q closes the window from any page.
+    void quitKeyClosesTheWindow()
+    {
+        TProgram program;
+        MainForm->PageControl1->setCurrentIndex(1);
+        Focus(MainForm->ColorFontBtn);
+        Press(QKeySequence(QStringLiteral("Ctrl+Q")));
+        QVERIFY(!MainForm->isVisible());
+    }
+
+    // The window's menu lists every command of the key table under its
+    // page, with its keys; it greys what cannot act, and a command of
+    // another page shows that page and runs there.
+    void windowMenuListsEveryCommand()
+    {
+        TProgram program;
+        QMenu& menu = *MainForm->WindowMenu;
+        MainForm->OpenWindowMenu();
+        QTRY_VERIFY(menu.isVisible());
+        QStringList listed, expected;
+        QString section;
+        QMap<QString, QAction*> items;
+        for (QAction* item : menu.actions()) {
+            if (item->isSeparator()) {
+                section = item->text();
+                continue;
+            }
+            listed << section + QLatin1Char('|') + item->text() + QLatin1Char('|') + KeysOf(item);
+            items[item->text()] = item;
+        }
+        for (const TCommands::Row& row : MainForm->Commands->KeyTable())
+            expected << row.Page + QLatin1Char('|') + row.Command + QLatin1Char('|') + row.Keys;
+        for (const QString& row : expected)
+            QVERIFY2(listed.contains(row), qPrintable(row));
+        QVERIFY(listed.contains(QStringLiteral("Test Font Color|Readable Text Color\u2026|")));
+        QVERIFY(!items[QStringLiteral("Undo")]->isEnabled());
+        QVERIFY(items[QStringLiteral("Generate")]->isEnabled());
+        menu.hide();
+        ModalSequence dialogs;
+        items[QStringLiteral("Font Color")]->trigger();
+        QCOMPARE(MainForm->PageControl1->currentWidget(), MainForm->TabSheet2);
+        QCOMPARE(dialogs.Met, std::size_t(1));
+    }
+
+    // F10 opens the menu wherever the focus is.
+    void menuKey()
+    {
+        TProgram program;
+        Focus(MainForm->ContrastBar);
+        Press(QKeySequence(Qt::Key_F10));
+        QTRY_VERIFY(MainForm->WindowMenu->isVisible());
+        MainForm->WindowMenu->hide();
     }
 };
 

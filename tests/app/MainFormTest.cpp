@@ -124,7 +124,9 @@ private slots:
         QVERIFY(sheet && control);
         QVERIFY(sheet->isAncestorOf(control));
         QCOMPARE(QRect(control->mapTo(sheet, QPoint(0, 0)), control->size()), place);
-        QCOMPARE(control->toolTip(), hint);
+        // The tooltip names the keys too, or the slider's value.
+        QVERIFY2(control->toolTip().startsWith(hint + (control == MainForm->ContrastBar ? ": " : " (")),
+                 qPrintable(control->toolTip()));
         QCOMPARE(control->accessibleName(), hint);
         QVERIFY(!control->isHidden());
     }

@@ -12,6 +12,7 @@
 #include "app/Pictures.h"
 #include "app/TextureImage.h"
 #include "app/dialogs/About.h"
+#include "app/mainwindow/PreviewTiles.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -130,7 +131,8 @@ private slots:
         const QImage logo = Picture(QStringLiteral("logo_off.png")).pixmap(QSize(55, 55), scale).toImage();
         QVERIFY(ShowsUnscaled(AboutForm->ImageLogoOff->grab().toImage(), logo));
 
-        ExpectUnsmoothed(MainForm->PaintBox1->grab().toImage(), MainForm->Texture(), scale);
+        // The preview gives each texture pixel whole device pixels.
+        ExpectUnsmoothed(MainForm->PaintBox1->grab().toImage(), MainForm->Texture(), PixelScale(scale));
         ModalHandler about([&](QWidget*) {
             QTRY_VERIFY(AboutForm->isVisible());
             ExpectUnsmoothed(AboutForm->Image1->grab().toImage(), AboutForm->AboutTexture, scale);

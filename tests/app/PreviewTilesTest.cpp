@@ -57,6 +57,22 @@ private slots:
         QCOMPARE(static_cast<int>(tiles.size()), 1);
         QCOMPARE(tiles.front(), QRect(topLeft, texture));
     }
+
+    // Whole device pixels for each texture pixel, the nearest to the scale,
+    // a half going down.
+    void pixelScale_data()
+    {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<int>("scale");
+        for (const auto& [ratio, scale] : {std::pair{1.0, 1}, {1.25, 1}, {1.5, 1}, {1.75, 2}, {2.0, 2}, {2.5, 2}, {3.0, 3}, {0.5, 1}})
+            QTest::addRow("%g", ratio) << ratio << scale;
+    }
+    void pixelScale()
+    {
+        QFETCH(double, ratio);
+        QFETCH(int, scale);
+        QCOMPARE(PixelScale(ratio), scale);
+    }
 };
 
 QTEST_APPLESS_MAIN(PreviewTilesTest)

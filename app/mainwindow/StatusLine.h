@@ -1,0 +1,49 @@
+#pragma once
+#include <functional>
+
+#include <QStatusBar>
+#include <QTimer>
+
+#include "platform/Progress.h"
+
+class QLabel;
+class QProgressBar;
+
+namespace velmora {
+
+// The strip at the foot of the window that says, in words, what the last
+// command did, and how far long work has come. Each message stays a few
+// seconds; screen readers hear it as the status bar's new name.
+class TStatusLine : public QStatusBar {
+    Q_OBJECT
+public:
+    explicit TStatusLine(QWidget* parent);
+
+    // How long a message stays.
+    static constexpr int ShownFor = 8000;
+
+    void Say(const QString& text);
+    // "Saved NAME (SIZE) in FOLDER", the folder's name a link that opens it
+    // in the desktop's file manager.
+    void SaySaved(const QString& file);
+    // Shows `label` with a bar that follows `progress` until it is null.
+    void Follow(const QString& label, std::function<const Progress*()> progress);
+    QString Text() const;
+
+private:
+    void Show(const QString& plain, const QString& rich);
+    void Update();
+
+    QLabel* text_;
+    QProgressBar* bar_;
+    std::function<const Progress*()> progress_;
+    QTimer clear_, poll_;
+};
+
+// A folder as a person reads it: the home folder as "~".
+QString ShortFolderName(const QString& folder);
+
+// A file's size as the window shows it: "12 KB", "1.2 MB".
+QString ShownSize(qint64 bytes);
+
+}  // namespace velmora
