@@ -5,7 +5,7 @@
 // focus ring and what a screen reader is told. A feature with several files
 // has a folder of its own: mainwindow/ the main window, history/ the textures
 // asked for and carried in and out, dialogs/ every dialog, browser/ the two
-// browser pages.
+// browser pages, settings/ what the program keeps between runs.
 #pragma once
 #include <memory>
 

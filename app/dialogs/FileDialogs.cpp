@@ -161,7 +161,15 @@ bool TFileDialog::Execute()
 {
     if (!box_)
         box_ = new TFileDialogBox(static_cast<QWidget*>(parent()), objectName(), mode_, filter_, options_);
-    return box_->Execute(FileName, FilterIndex, FirstFolder);
+    if (!box_->Execute(FileName, FilterIndex, FirstFolder))
+        return false;
+    confirmedFolder_ = QFileInfo(FileName).absolutePath();
+    return true;
+}
+
+QString TFileDialog::Folder() const
+{
+    return confirmedFolder_.isEmpty() ? FirstFolder : confirmedFolder_;
 }
 
 TSavePictureDialog::TSavePictureDialog(QWidget* parent, const char* name, const QString& filter)

@@ -34,6 +34,8 @@ public:
     // desktop's own dialogs it opens in the folder of the last name confirmed
     // in this run, the first time in the folder the program started in.
     bool Execute();
+    // The folder of the name last confirmed in this run, else FirstFolder.
+    QString Folder() const;
 
 protected:
     TFileDialog(QWidget* parent, const char* name, QFileDialog::AcceptMode mode, const QString& filter,
@@ -44,6 +46,7 @@ private:
     QString filter_;
     QFileDialog::Options options_;
     TFileDialogBox* box_ = nullptr;
+    QString confirmedFolder_;
 };
 
 // The save dialog of a picture: it asks nothing about overwriting, the

@@ -172,6 +172,7 @@ TCommands* MakeCommands(TMainForm& form)
     commands->AddWindowCommand(TMainForm::tr("Previous Page"),
                                {QKeySequence(Qt::CTRL | Qt::Key_PageUp), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)},
                                [turn] { turn(-1); });
+    commands->AddWindowCommand(TMainForm::tr("Reset to Defaults"), {}, [&form] { form.ResetToDefaults(); });
     commands->AddWindowCommand(TMainForm::tr("Quit"), key(Qt::CTRL | Qt::Key_Q), [&form] { form.close(); });
     return commands;
 }

@@ -1,4 +1,4 @@
-// TMainForm, one class in six files; this one: its life, from creation to
+// TMainForm, one class in seven files; this one: its life, from creation to
 // close, and the first page's buttons and preview.
 #include "Main.h"
 
@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QFile>
 #include <QPainter>
@@ -35,6 +36,7 @@
 #include "app/dialogs/FileDialogs.h"
 #include "app/dialogs/LongWork.h"
 #include "app/dialogs/Size.h"
+#include "app/settings/KeptSettings.h"
 #include "export/SaveTexture.h"
 #include "platform/WorkingFolder.h"
 #include "texture/GenerateTexture.h"
@@ -111,8 +113,7 @@ void TMainForm::OpenWindowMenu()
 void TMainForm::FormCreate()
 {
     ProgramRandom().Seed(static_cast<std::uint32_t>(std::time(nullptr)));
-    TexWidth = 100;
-    TexHeight = 100;
+    ApplySettings(ReadSettings());
     PlaceOnDesktop();
     SelBG->FilterIndex = 5;  // all supported files
     PageControl1->setCurrentWidget(TabSheet1);
@@ -123,6 +124,7 @@ void TMainForm::FormCreate()
 
 void TMainForm::FormClose()
 {
+    WriteSettings(KeptSettings());
     Working.Remove();
 }
 
@@ -147,8 +149,8 @@ QRect TMainForm::OuterFrame() const
     return windowHandle() ? windowHandle()->frameGeometry() : frameGeometry();
 }
 
-// The window is 550 x 400 outside, frame included, and centred on the
-// desktop. The window manager adds the frame only when it maps the window, so
+// The window is 550 x 400 outside, frame included, where the last run left
+// it while that lies on a screen, else centred on the desktop. The window manager adds the frame only when it maps the window, so
 // this runs again once the window is first exposed, before anything of it is
 // drawn, and puts it right where the frame was guessed wrong.
 void TMainForm::PlaceOnDesktop()
@@ -157,7 +159,13 @@ void TMainForm::PlaceOnDesktop()
     winId();  // makes the platform window, which may know its frame before it is shown
     const QMargins frame = windowHandle()->frameMargins();
     QPoint corner = OuterFrame().topLeft();
-    if (const QScreen* desktop = screen()) {
+    const auto onScreen = [&outer](QPoint at) {
+        const QScreen* there = QGuiApplication::screenAt(at + QPoint(outer.width() / 2, outer.height() / 2));
+        return there && there->availableGeometry().contains(QRect(at, outer));
+    };
+    if (keptCorner_ && onScreen(*keptCorner_))
+        corner = *keptCorner_;
+    else if (const QScreen* desktop = screen()) {
         const QRect room = desktop->availableGeometry();
         corner = room.topLeft() + QPoint((room.width() - outer.width()) / 2, (room.height() - outer.height()) / 2);
     }
@@ -257,6 +265,9 @@ void TMainForm::ChangeCanvas(QPainter& Canvas)
 // Drawn in device pixels, each texture pixel a square of whole ones.
 void TMainForm::PaintTexture(QPainter& Canvas)
 {
+    // The first texture of a run may still be in the making.
+    if (Texture().Empty())
+        return;
     const QImage image = TextureImage(Texture());
     const double ratio = PaintBox1->devicePixelRatioF();
     const int scale = PixelScale(ratio);

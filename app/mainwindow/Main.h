@@ -1,8 +1,9 @@
-// The main window, TMainForm: one class in six files (Main.cpp its life and
+// The main window, TMainForm: one class in seven files (Main.cpp its life and
 // the first page, MainLayout its controls, MainRebuild the texture's remaking,
 // MainSave the Save command, MainTestPages the two browser pages, MainWeb the
-// tools for the web), with what only it uses: its commands and keys, the
-// preview's tiles and progress, and the work beside the window.
+// tools for the web, MainSettings what it keeps between runs), with what only
+// it uses: its commands and keys, the preview's tiles and progress, the status
+// line, and the work beside the window.
 #pragma once
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "BackgroundJob.h"
 #include "app/browser/OriginalPictures.h"
+#include "app/settings/KeptSettings.h"
 #include "html/TestPage.h"
 #include "platform/WorkingFolder.h"
 #include "texture/TextureBitmap.h"
@@ -113,6 +115,18 @@ public:
     void UpdateTexture();
     void ShowContrastValue();
     void ChangeCanvas(QPainter& Canvas);
+
+    // The settings kept between runs: given to the controls at the start,
+    // taken from them at the close; and back to the first start's.
+    void ApplySettings(const TKeptSettings& kept);
+    TKeptSettings KeptSettings() const;
+    void ResetToDefaults();
+    // The export dialog's last format, quality and byte budget.
+    struct TExportChoice {
+        QString Format;
+        std::optional<int> Quality;
+        std::optional<qint64> Budget;
+    } ExportChoice;
 
     // The one path by which the texture changes: size, generate, paint,
     // write the working copy for the test page and, while one is chosen, the
@@ -222,6 +236,7 @@ private:
 
     WorkingFolder Working;
     bool framed_ = false;  // placed by the frame the window manager gave it
+    std::optional<QPoint> keptCorner_;  // where the last run left the window
 
     enum class TextureWork { None, Generating, Writing };
     TBackgroundJob textureJob_;

@@ -1,4 +1,4 @@
-// TMainForm, one class in six files; this one: its controls, their names,
+// TMainForm, one class in seven files; this one: its controls, their names,
 // places, pictures and hints.
 #include <QFrame>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-// TMainForm, one class in six files; this one: remaking the texture from the
+// TMainForm, one class in seven files; this one: remaking the texture from the
 // window's inputs, beside the window when it is large, and writing the files
 // that show it.
 #include <atomic>

@@ -1,4 +1,4 @@
-// TMainForm, one class in six files; this one: the Save command and the one
+// TMainForm, one class in seven files; this one: the Save command and the one
 // writer of texture files in a chosen format.
 #include <QApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-// TMainForm, one class in six files; this one: the test page with the chosen
+// TMainForm, one class in seven files; this one: the test page with the chosen
 // font colour, and the user's own page with the picture kept current.
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-// TMainForm, one class in six files; this one: the second page's contrast
+// TMainForm, one class in seven files; this one: the second page's contrast
 // label with its readable colour, and the export for the web.
 #include <algorithm>
 #include <functional>

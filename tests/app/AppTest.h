@@ -188,9 +188,12 @@ inline ModalSequence::Act Answer(BoxSeen& seen, QMessageBox::StandardButton butt
 // main window is shown, and closed again at the end.
 class TProgram {
 public:
-    TProgram() : savedTemp_(qgetenv("TMPDIR")), savedStart_(QDir::currentPath())
+    // Each program starts as the user's first, with no settings and no
+    // history, unless given the home of an earlier one.
+    explicit TProgram(const QString& home = {}) : savedTemp_(qgetenv("TMPDIR")), savedStart_(QDir::currentPath())
     {
         qputenv("TMPDIR", QFile::encodeName(UserTemp.path()));
+        UseHome(home.isEmpty() ? UserHome.path() : home);
         QDir::setCurrent(StartFolder.path());
         Forms = std::make_unique<TForms>();
         MainForm->show();
@@ -204,7 +207,15 @@ public:
         qputenv("TMPDIR", savedTemp_);
         QDir::setCurrent(savedStart_);
     }
+    // The desktop's folders for settings and data under `home`.
+    static void UseHome(const QString& home)
+    {
+        for (const char* folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
+            qputenv(folder, QFile::encodeName(home + QLatin1Char('/') + QLatin1String(folder)));
+    }
+
     QTemporaryDir UserTemp;
+    QTemporaryDir UserHome;
     QTemporaryDir StartFolder;
     std::unique_ptr<TForms> Forms;
 
