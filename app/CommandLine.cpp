@@ -50,21 +50,32 @@ const QtOption* FindQtOption(std::string_view name)
 
 CommandLine Refusal(std::string problem)
 {
-    return {CommandLine::Request::Refuse, std::move(problem)};
+    return {CommandLine::Request::Refuse, std::move(problem), {}};
 }
 
 }  // namespace
 
-const char* const WindowUsage = "usage: velmora [--help] [--version] [QT-OPTION...] [--webEngineArgs CHROMIUM-SWITCH...]";
+const char* const WindowUsage =
+    "usage: velmora [--help] [--version] [QT-OPTION...] [FILE...] [--webEngineArgs CHROMIUM-SWITCH...]";
 
 CommandLine ReadCommandLine(int argc, const char* const argv[])
 {
     bool help = false;
     bool version = false;
+    bool onlyFiles = false;  // after "--"
+    std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == BrowserArguments)
             break;
+        if (onlyFiles || argument.empty() || argument[0] != '-' || argument == "-") {
+            files.emplace_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            onlyFiles = true;
+            continue;
+        }
         if (argument == "--help" || argument == "-h") {
             help = true;
             continue;
@@ -73,8 +84,6 @@ CommandLine ReadCommandLine(int argc, const char* const argv[])
             version = true;
             continue;
         }
-        if (argument.size() < 2 || argument[0] != '-')
-            return Refusal("unexpected argument '" + std::string(argument) + "'");
         std::string_view name = argument.substr(argument.starts_with("--") ? 2 : 1);
         const std::size_t equals = name.find('=');
         const QtOption* option = FindQtOption(name.substr(0, equals));
@@ -88,10 +97,10 @@ CommandLine ReadCommandLine(int argc, const char* const argv[])
         }
     }
     if (help)
-        return {CommandLine::Request::Help, {}};
+        return {CommandLine::Request::Help, {}, {}};
     if (version)
-        return {CommandLine::Request::Version, {}};
-    return {};
+        return {CommandLine::Request::Version, {}, {}};
+    return {CommandLine::Request::Run, {}, std::move(files)};
 }
 
 std::string WindowHelp(const HelpTranslation& translate)
@@ -107,7 +116,12 @@ std::string WindowHelp(const HelpTranslation& translate)
                        say(QT_TRANSLATE_NOOP("CommandLine", "Makes seamless background textures for web pages, in a window.")) +
                        "\n\n  -h, --help       " + say(QT_TRANSLATE_NOOP("CommandLine", "shows this help and ends")) +
                        "\n      --version    " + say(QT_TRANSLATE_NOOP("CommandLine", "shows the version and ends")) +
-                       "\n\n" + say(QT_TRANSLATE_NOOP("CommandLine", "Qt's options, with one dash or two:")) + "\n";
+                       "\n  FILE             " +
+                       meaning(say(QT_TRANSLATE_NOOP("CommandLine", "an HTML page to show on the third page, or a PNG\n"
+                                                                    "written by Velmora to make its texture again;\n"
+                                                                    "a running Velmora of yours opens it instead")),
+                               19) +
+                       "\n" + say(QT_TRANSLATE_NOOP("CommandLine", "Qt's options, with one dash or two:")) + "\n";
     for (const QtOption& option : QtOptions) {
         std::string form = "  -";
         form += option.Name;

@@ -2,12 +2,15 @@
 #include <cstdio>
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QTranslator>
 
 #include "CommandLine.h"
 #include "ErrorDisplay.h"
 #include "Forms.h"
 #include "Pictures.h"
+#include "SingleInstance.h"
 #include "Translations.h"
 #include "app/browser/BrowserEngine.h"
 #include "app/browser/SharedContext.h"
@@ -19,7 +22,8 @@ using namespace velmora;
 int main(int argc, char* argv[])
 {
     // Answered before the application object, which needs a display.
-    switch (const CommandLine line = ReadCommandLine(argc, argv); line.What) {
+    const CommandLine line = ReadCommandLine(argc, argv);
+    switch (line.What) {
     case CommandLine::Request::Help: {
         const std::unique_ptr<QTranslator> translation = ProgramTranslation();
         std::fputs(WindowHelp([&](const char* sentence) {
@@ -51,9 +55,25 @@ int main(int argc, char* argv[])
     // the name through the installed desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
 
+    // Files for a window of the user's that is running already go to it.
+    QStringList files;
+    for (const std::string& file : line.Files)
+        files << QFileInfo(QFile::decodeName(file.c_str())).absoluteFilePath();
+    if (!files.isEmpty() && TSingleInstance::HandOver(files))
+        return 0;
+
     RunHandler([&] {
         TForms forms;
+        TSingleInstance instance;
+        QObject::connect(&instance, &TSingleInstance::FilesArrived, MainForm, [](const QStringList& arrived) {
+            MainForm->OpenFiles(arrived);
+            MainForm->raise();
+            MainForm->activateWindow();
+        });
+        instance.Listen();
         MainForm->show();
+        if (!files.isEmpty())
+            QMetaObject::invokeMethod(MainForm, [&files] { MainForm->OpenFiles(files); }, Qt::QueuedConnection);
         QApplication::exec();
     });
     return 0;

@@ -87,8 +87,9 @@ QString TCommands::PageName(const QWidget* page) const
 
 // The pages in their order, then the commands of every page. The entries are
 // stand-ins: their keys show, and work only while the menu is open.
-void TCommands::FillMenu(QMenu& menu)
+void TCommands::FillMenu(QMenu& menu, const std::function<void(QMenu&, const QWidget* page)>& more)
 {
+    qDeleteAll(menu.findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
     menu.clear();
     QList<const QWidget*> pages;
     for (int index = 0; index < pages_->count(); ++index)
@@ -112,6 +113,8 @@ void TCommands::FillMenu(QMenu& menu)
                 command->trigger();
             });
         }
+        if (more)
+            more(menu, page);
     }
 }
 

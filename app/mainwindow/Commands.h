@@ -42,8 +42,9 @@ public:
     QList<QAction*> PageCommands(const QWidget* page) const;
 
     // Every command under its page's name, with its keys: a command of
-    // another page shows that page first.
-    void FillMenu(QMenu& menu);
+    // another page shows that page first. `more` adds what else a page
+    // offers after its commands.
+    void FillMenu(QMenu& menu, const std::function<void(QMenu&, const QWidget* page)>& more = {});
 
     // The commands with keys as a table for people: page, command, keys.
     struct Row {

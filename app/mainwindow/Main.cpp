@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
@@ -105,7 +106,16 @@ void TMainForm::ConnectHandlers()
 // returns at once: the window stays live while it shows.
 void TMainForm::OpenWindowMenu()
 {
-    Commands->FillMenu(*WindowMenu);
+    // The pages last shown, among the third page's commands.
+    Commands->FillMenu(*WindowMenu, [this](QMenu& menu, const QWidget* page) {
+        if (page != TabSheet3 || RecentPages.isEmpty())
+            return;
+        QMenu* recent = menu.addMenu(tr("Recent Pages"));
+        for (const QString& file : RecentPages)
+            recent->addAction(QFileInfo(file).fileName() + QStringLiteral(" \u2014 ") +
+                                  ShortFolderName(QFileInfo(file).absolutePath()),
+                              this, [this, file] { OpenFiles({file}); });
+    });
     const QPoint corner = MenuBtn->mapToGlobal(QPoint(MenuBtn->width(), MenuBtn->height()));
     WindowMenu->popup(corner - QPoint(WindowMenu->sizeHint().width(), 0));
 }

@@ -178,6 +178,12 @@ public:
     void SelBGBtnClick();
     // Loads the user's page again, when one is chosen.
     void ShowUserPage();
+    // The files a start of the program was given, or handed from a later
+    // start: pages, and PNGs whose texture it makes again.
+    void OpenFiles(const QStringList& files);
+    // The pages last shown, the newest first, which the menu offers.
+    static constexpr int RecentPageCount = 10;
+    QStringList RecentPages;
     // Ends the link to the user's background picture.
     void StopBackgroundLink();
     // Ends it because the picture cannot be written, which the line says.

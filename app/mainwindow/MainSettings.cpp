@@ -30,6 +30,7 @@ void TMainForm::ApplySettings(const TKeptSettings& kept)
     SelHTML->FirstFolder = kept.PageFolder;
     SelBG->FirstFolder = kept.BackgroundFolder;
     keptCorner_ = kept.WindowPosition;
+    RecentPages = kept.RecentPages;
     ExportChoice = {kept.ExportFormat, kept.ExportQuality, kept.ExportBudget};
 }
 
@@ -48,6 +49,7 @@ TKeptSettings TMainForm::KeptSettings() const
     kept.BackgroundFolder = SelBG->Folder();
     if (framed_)
         kept.WindowPosition = OuterFrame().topLeft();
+    kept.RecentPages = RecentPages;
     kept.ExportFormat = ExportChoice.Format;
     kept.ExportQuality = ExportChoice.Quality;
     kept.ExportBudget = ExportChoice.Budget;

@@ -8,6 +8,10 @@
 #include <QWebEngineScript>
 
 #include "Main.h"
+#include "StatusLine.h"
+#include "app/history/TextureCommands.h"
+#include "app/history/TextureTransfer.h"
+#include "app/ErrorDisplay.h"
 #include "app/ErrorText.h"
 #include "app/browser/BackgroundLink.h"
 #include "app/browser/WebBrowser.h"
@@ -128,8 +132,36 @@ void TMainForm::SelBGBtnClick()
 
 void TMainForm::ShowUserPage()
 {
-    if (!SelHTML->FileName.isEmpty())
-        WhenTextureWritten([this] { TestBrowser->Navigate2(SelHTML->FileName); });
+    if (SelHTML->FileName.isEmpty())
+        return;
+    const QString page = QFileInfo(SelHTML->FileName).absoluteFilePath();
+    RecentPages.removeAll(page);
+    RecentPages.prepend(page);
+    while (RecentPages.size() > RecentPageCount)
+        RecentPages.removeLast();
+    WhenTextureWritten([this] { TestBrowser->Navigate2(SelHTML->FileName); });
+}
+
+// A page shows on the third page; anything else is taken as a texture's
+// file, as a paste of it would be.
+void TMainForm::OpenFiles(const QStringList& files)
+{
+    for (const QString& file : files)
+        RunHandler([&] {
+            const QString suffix = QFileInfo(file).suffix().toLower();
+            if (suffix == u"htm" || suffix == u"html" || suffix == u"shtml") {
+                SelHTML->FileName = file;
+                if (PageControl1->currentWidget() != TabSheet3)
+                    PageControl1->setCurrentWidget(TabSheet3);  // which shows the page
+                else
+                    ShowUserPage();
+                ShowBackgroundLink();
+                return;
+            }
+            PageControl1->setCurrentWidget(TabSheet1);
+            TextureCommands->Take({QUrl::fromLocalFile(file).toEncoded(), {}, {}});
+            Status->Say(tr("Opened %1").arg(QFileInfo(file).fileName()));
+        });
 }
 
 void TMainForm::ShowTestPage()

@@ -60,7 +60,7 @@ public:
         const unsigned rgb = text.mid(1).toUInt(nullptr, 16);
         return TColor{(rgb >> 16) & 0xFF} | TColor{(rgb >> 8) & 0xFF} << 8 | TColor{rgb & 0xFF} << 16;
     }
-    // An absolute folder, of a sane length.
+    // An absolute path, of a sane length.
     QString Folder(const char* key)
     {
         const QString text = Text(key);
@@ -143,6 +143,9 @@ TKeptSettings ReadSettings()
     const auto x = read.Int("window/x", -100000, 100000), y = read.Int("window/y", -100000, 100000);
     if (x && y)
         kept.WindowPosition = QPoint(*x, *y);
+    for (int page = 1; page <= 10; ++page)
+        if (const QString file = read.Folder(QStringLiteral("pages/recent%1").arg(page).toLatin1().constData()); !file.isEmpty())
+            kept.RecentPages << file;
     kept.ExportFormat = read.Choice("export/format", {QStringLiteral("png"), QStringLiteral("webp"), QStringLiteral("jpeg"),
                                                       QStringLiteral("gif")});
     kept.ExportQuality = read.Int("export/quality", 1, 100);
@@ -181,6 +184,8 @@ void WriteSettings(const TKeptSettings& kept)
         put("window/x", number(std::optional<int>(kept.WindowPosition->x())));
         put("window/y", number(std::optional<int>(kept.WindowPosition->y())));
     }
+    for (int page = 0; page < kept.RecentPages.size() && page < 10; ++page)
+        put(QStringLiteral("pages/recent%1").arg(page + 1).toLatin1().constData(), text(kept.RecentPages[page]));
     put("export/format", text(kept.ExportFormat));
     put("export/quality", number(kept.ExportQuality));
     put("export/budget", number(kept.ExportBudget));

@@ -5,6 +5,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 #include "texture/TintPalette.h"
 
@@ -20,6 +21,7 @@ struct TKeptSettings {
     // Where the Save, Open HTML and Select Background dialogs open.
     QString SaveFolder, PageFolder, BackgroundFolder;
     std::optional<QPoint> WindowPosition;  // the outer frame's top left
+    QStringList RecentPages;               // the newest first
     // The export dialog's last choice.
     QString ExportFormat;
     std::optional<int> ExportQuality;

@@ -210,7 +210,7 @@ public:
     // The desktop's folders for settings and data under `home`.
     static void UseHome(const QString& home)
     {
-        for (const char* folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
+        for (const char* folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
             qputenv(folder, QFile::encodeName(home + QLatin1Char('/') + QLatin1String(folder)));
     }
 

@@ -25,6 +25,7 @@ struct Case {
     std::vector<std::string> Words;
     Request Expected;
     std::string Problem;
+    std::vector<std::string> Files = {};
 };
 
 const Case Cases[] = {
@@ -40,11 +41,15 @@ const Case Cases[] = {
     {{"-display", ":3", "-geometry", "600x450+10+10", "-session", "s1"}, Request::Run, ""},
     {{"-qwindowtitle", "--help"}, Request::Run, ""},  // a value, not an option
     {{"--webEngineArgs", "--disable-gpu", "--no-such"}, Request::Run, ""},
+    // Files to open, among Qt's options or after "--", as "Open with" gives them.
+    {{"page.html"}, Request::Run, "", {"page.html"}},
+    {{"-style", "Fusion", "a.png", "/b/c d.htm"}, Request::Run, "", {"a.png", "/b/c d.htm"}},
+    {{"--", "-odd.html", "--help"}, Request::Run, "", {"-odd.html", "--help"}},
+    {{"-"}, Request::Run, "", {"-"}},
+    {{"x.htm", "--webEngineArgs", "y.htm"}, Request::Run, "", {"x.htm"}},
     // Everything else is refused, even beside --help.
     {{"--frobnicate"}, Request::Refuse, "unknown option '--frobnicate'"},
     {{"--help", "-x"}, Request::Refuse, "unknown option '-x'"},
-    {{"-"}, Request::Refuse, "unexpected argument '-'"},
-    {{"picture.png"}, Request::Refuse, "unexpected argument 'picture.png'"},
     {{"-platform"}, Request::Refuse, "option -platform needs a value"},
     {{"--platform=xcb"}, Request::Refuse, "option -platform takes its value as the next argument"},
     {{"-platformx", "xcb"}, Request::Refuse, "unknown option '-platformx'"},
@@ -60,6 +65,7 @@ TEST(CommandLine, AnswersEachLineAsExpected)
         const CommandLine read = Read(line.Words);
         EXPECT_EQ(read.What, line.Expected);
         EXPECT_EQ(read.Problem, line.Problem);
+        EXPECT_EQ(read.Files, line.Files);
     }
 }
 

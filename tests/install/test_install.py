@@ -152,8 +152,11 @@ class InstalledTree(unittest.TestCase):
         result = run("desktop-file-validate", self.root / f"share/applications/{APP_ID}.desktop")
         self.assertEqual((result.returncode, result.stdout + result.stderr), (0, ""))
         entry = self.desktop_entry()
-        self.assertEqual(entry["Exec"], "velmora")
-        self.assertTrue(os.access(self.root / "bin" / entry["Exec"], os.X_OK))
+        # It takes the files a file manager hands it, and says which kinds,
+        # without making itself anybody's default.
+        self.assertEqual(entry["Exec"], "velmora %F")
+        self.assertTrue(os.access(self.root / "bin" / entry["Exec"].split()[0], os.X_OK))
+        self.assertEqual(set(entry["MimeType"].strip(";").split(";")), {"text/html", "image/png"})
         self.assertIn("Graphics", entry["Categories"].split(";"))
         # In Russian too, every text a desktop shows of it: in Cyrillic, not a copy.
         for key in ("Name", "GenericName", "Comment", "Keywords"):
@@ -262,7 +265,7 @@ class InstalledTree(unittest.TestCase):
             (["--help"], 0, help_text.stdout, ""),
             (["-h"], 0, help_text.stdout, ""),
             (["--no-such-option"], 2, "", "velmora: unknown option '--no-such-option'\n"),
-            (["picture.png"], 2, "", "velmora: unexpected argument 'picture.png'\n"),
+            (["-platform"], 2, "", "velmora: option -platform needs a value\n"),
         ]
         usage = help_text.stdout.splitlines()[0]
         self.assertTrue(usage.startswith("usage: velmora "), help_text.stdout)
