@@ -29,6 +29,16 @@ void THistorySteps::Record(const TTextureInputs& inputs, Gesture gesture)
     gestureStep_ = gesture != 0;
 }
 
+void THistorySteps::Restore(std::vector<TTextureInputs> steps)
+{
+    if (steps.size() > limit_)
+        steps.erase(steps.begin(), steps.end() - static_cast<std::ptrdiff_t>(limit_));
+    steps_ = std::move(steps);
+    cursor_ = steps_.empty() ? 0 : steps_.size() - 1;
+    gesture_ = 0;
+    gestureStep_ = false;
+}
+
 const TTextureInputs& THistorySteps::GoBack()
 {
     gesture_ = 0;

@@ -29,6 +29,9 @@ public:
     const TTextureInputs& GoBack();
     const TTextureInputs& GoForward();
 
+    // The steps an earlier run left, the newest last, standing on it.
+    void Restore(std::vector<TTextureInputs> steps);
+
     const std::vector<TTextureInputs>& Steps() const { return steps_; }
     std::size_t Cursor() const { return cursor_; }
     const TTextureInputs& Current() const { return steps_[cursor_]; }
