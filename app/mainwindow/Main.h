@@ -13,7 +13,9 @@
 
 #include "BackgroundJob.h"
 #include "app/browser/OriginalPictures.h"
+#include "app/history/TextureCache.h"
 #include "html/TestPage.h"
+#include "platform/AvailableMemory.h"
 #include "platform/WorkingFolder.h"
 #include "texture/TextureBitmap.h"
 #include "texture/TextureInputs.h"
@@ -125,6 +127,8 @@ public:
     void CancelRebuild();
     // Draws the texture on the preview, tiled or centred.
     void PaintTexture(QPainter& Canvas);
+    // The textures shown last: asked for again, one shows at once.
+    TTextureCache& KeptTextures() { return kept_; }
 
     // The Save command.
     void SaveBtnClick();
@@ -194,7 +198,7 @@ private:
 
     // The rebuild's steps.
     void MakeTexture(const TTextureInputs& inputs);
-    void TextureMade(const TTextureInputs& inputs);
+    void TextureMade(const TTextureInputs& inputs, std::shared_ptr<const TextureBitmap> made);
     void WriteTextureFiles();
     void TextureWorkEnded();
     // Waits, with a dialog, for the texture the user asked for and its files:
@@ -219,6 +223,7 @@ private:
     TextureWork work_ = TextureWork::None;
     std::shared_ptr<const TextureBitmap> texture_ = std::make_shared<TextureBitmap>();
     std::shared_ptr<TextureBitmap> building_ = std::make_shared<TextureBitmap>();  // where the next texture is made
+    TTextureCache kept_{AvailableMemory};
     TTextureInputs shown_;
     std::optional<TTextureInputs> pending_;  // the last change asked for meanwhile
     bool filesDone_ = false;                 // the texture on show was written, or failed to be
