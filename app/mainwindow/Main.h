@@ -4,9 +4,13 @@
 // tools for the web), with what only it uses: its commands and keys, the
 // preview's tiles and progress, and the work beside the window.
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include <QString>
 #include <QWidget>
@@ -129,6 +133,12 @@ public:
     void PaintTexture(QPainter& Canvas);
     // The textures shown last: asked for again, one shows at once.
     TTextureCache& KeptTextures() { return kept_; }
+    // The seed that draws the parameters of the inputs, when Generate drew
+    // them in this run: velmora-render --seed makes the same.
+    std::optional<std::uint32_t> SeedOf(const TTextureInputs& inputs) const;
+    // A file of the run's own in the working folder, under the name or, when
+    // that is taken, one made from it.
+    QString NewWorkingFile(const std::string& name);
 
     // The Save command.
     void SaveBtnClick();
@@ -224,6 +234,7 @@ private:
     std::shared_ptr<const TextureBitmap> texture_ = std::make_shared<TextureBitmap>();
     std::shared_ptr<TextureBitmap> building_ = std::make_shared<TextureBitmap>();  // where the next texture is made
     TTextureCache kept_{AvailableMemory};
+    std::map<std::pair<float, float>, std::uint32_t> seeds_;  // by the parameters Generate drew
     TTextureInputs shown_;
     std::optional<TTextureInputs> pending_;  // the last change asked for meanwhile
     bool filesDone_ = false;                 // the texture on show was written, or failed to be
