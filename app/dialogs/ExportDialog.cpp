@@ -211,22 +211,22 @@ QHBoxLayout* TExportDialog::MakeButtons()
 // The CSS rules of the file saved, empty until there is one.
 QWidget* TExportDialog::MakeCssBox()
 {
-    cssBox_ = new QWidget(this);
-    auto* cssLayout = new QGridLayout(cssBox_);
+    auto* cssBox = new QWidget(this);
+    auto* cssLayout = new QGridLayout(cssBox);
     cssLayout->setContentsMargins(0, 0, 0, 0);
     const auto cssLine = [&](int line, const QString& caption, const char* name, QLineEdit*& edit) {
-        edit = new QLineEdit(cssBox_);
+        edit = new QLineEdit(cssBox);
         edit->setObjectName(QLatin1String(name));
         edit->setReadOnly(true);
         edit->setMaxLength(std::numeric_limits<int>::max());  // a data: rule runs to some 44 000 characters
         edit->setMinimumWidth(
             edit->fontMetrics().horizontalAdvance(QStringLiteral("background: #RRGGBB url(\"Texture.webp\") repeat;")));
-        auto* copy = new QPushButton(tr("Copy"), cssBox_);
+        auto* copy = new QPushButton(tr("Copy"), cssBox);
         copy->setObjectName(QStringLiteral("Copy") + QLatin1String(name));
         copy->setEnabled(false);
         copies_.append(copy);
         connect(copy, &QPushButton::clicked, this, [edit] { QApplication::clipboard()->setText(edit->text()); });
-        auto* label = new QLabel(caption, cssBox_);
+        auto* label = new QLabel(caption, cssBox);
         cssLayout->addWidget(label, line, 0);
         cssLayout->addWidget(edit, line, 1);
         cssLayout->addWidget(copy, line, 2);
@@ -236,7 +236,7 @@ QWidget* TExportDialog::MakeCssBox()
     dataRow_ = cssLine(1, tr("With the file inside:"), "CssDataRule", dataCss_);
     for (QWidget* part : dataRow_)
         KeepPlace(part);
-    return cssBox_;
+    return cssBox;
 }
 
 // The files are made one after another, the quick ones first: WebP takes

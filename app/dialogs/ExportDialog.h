@@ -79,7 +79,6 @@ private:
     QLabel* budgetNote_;
     QProgressBar* progress_;
     QPushButton* save_;
-    QWidget* cssBox_;
     QLineEdit* css_;
     QLineEdit* dataCss_;
     QList<QPushButton*> copies_;  // of the rules, once there are some

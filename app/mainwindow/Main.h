@@ -116,7 +116,8 @@ public:
     // background of the user's page. Small textures are made at once; larger
     // ones beside the window, which stays free to use: a change meanwhile
     // replaces the one waiting, so the texture ends as the last change asked,
-    // and the files are written for that one only.
+    // and the files are written for that one only. A texture kept from
+    // before is shown at once instead of being made again.
     void RebuildTexture();
     // What the controls and the window's fields ask for now.
     TTextureInputs Inputs() const;
