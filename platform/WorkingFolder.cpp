@@ -27,17 +27,35 @@ std::string UserTemporaryFolder()
     return P_tmpdir;
 }
 
-const char* const WorkingFiles[] = {WorkingTextureName, WorkingPageName, DraggedTextureName};
+const char* const WorkingFiles[] = {WorkingTextureName, WorkingPageName};
+
+bool IsOwnName(const std::string& name)
+{
+    for (const std::string file : WorkingFiles)
+        if (name == file)
+            return true;
+    return name.starts_with(DraggedTexturePrefix) && name.ends_with(DraggedTextureExtension);
+}
 
 // The working files and what an interrupted save of them leaves:
 // ".zel_bg.bmp.<number>.tmp".
 bool IsWorkingFile(const std::string& name)
 {
-    for (const std::string file : WorkingFiles) {
-        if (name == file || (name.starts_with("." + file + ".") && name.ends_with(".tmp")))
-            return true;
-    }
-    return false;
+    if (IsOwnName(name))
+        return true;
+    if (!name.starts_with('.') || !name.ends_with(".tmp"))
+        return false;
+    const std::string saved = name.substr(1, name.size() - 5);  // "zel_bg.bmp.<number>"
+    const std::size_t number = saved.rfind('.');
+    return number != std::string::npos && IsOwnName(saved.substr(0, number));
+}
+
+// The name with "-<count>" before its extension.
+std::string Numbered(const std::string& name, int count)
+{
+    const std::size_t dot = name.rfind('.');
+    const std::size_t stem = dot == std::string::npos || dot == 0 ? name.size() : dot;
+    return name.substr(0, stem) + "-" + std::to_string(count) + name.substr(stem);
 }
 
 void RemoveWorkingFiles(int folder)
@@ -142,12 +160,25 @@ void WorkingFolder::Remove()
 {
     for (const char* file : WorkingFiles)
         unlink((path_ + file).c_str());
+    for (const std::string& file : given_)
+        unlink((path_ + file).c_str());
     rmdir(path_.c_str());
     Release();
 }
 
+std::string WorkingFolder::NewFileName(const std::string& name)
+{
+    std::string candidate = name;
+    for (int count = 2; given_.contains(candidate) || access((path_ + candidate).c_str(), F_OK) == 0; ++count)
+        candidate = Numbered(name, count);
+    given_.insert(candidate);
+    removals_.emplace_back(path_ + candidate);
+    return candidate;
+}
+
 void WorkingFolder::Release()
 {
+    given_.clear();
     removals_.clear();
     if (lock_ >= 0)
         close(lock_);

@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <set>
 #include <string>
 
 #include "RemovalOnSignal.h"
@@ -10,8 +11,10 @@ namespace velmora {
 // bare name.
 inline constexpr char WorkingTextureName[] = "zel_bg.bmp";
 inline constexpr char WorkingPageName[] = "zel.htm";
-// The texture as a PNG, written there when it is dragged out of the window.
-inline constexpr char DraggedTextureName[] = "texture.png";
+// The texture as a PNG, written there when it is dragged out of the window,
+// under a name of its own that begins and ends so.
+inline constexpr char DraggedTexturePrefix[] = "velmora-";
+inline constexpr char DraggedTextureExtension[] = ".png";
 
 // A folder of this run's own inside the user's temporary folder (TMPDIR when
 // it names a folder, /tmp otherwise), open to the user alone (mode 0700).
@@ -42,6 +45,11 @@ public:
     // deleted stays behind silently.
     void Remove();
 
+    // A name for a file of the run's own in the folder, which goes with it:
+    // `name`, or, when a file of that name was given out already or is
+    // there, the same with -2, -3, ... before its extension.
+    std::string NewFileName(const std::string& name);
+
 private:
     void Make();
     void Release();
@@ -49,6 +57,7 @@ private:
     std::string path_;
     int lock_ = -1;  // the folder, opened and locked
     std::deque<RemovalOnSignal> removals_;
+    std::set<std::string> given_;  // by NewFileName
 };
 
 }  // namespace velmora

@@ -14,11 +14,25 @@ public:
     }
     int Draw()
     {
-        state_ = state_ * 22695477u + 1u;
+        state_ = state_ * Multiplier + 1u;
         return static_cast<int>((state_ >> 16) & 0x7FFF);
     }
+    // The seed that puts a generator where this one stands: after
+    // Seed(SeedHere()) it draws what this one draws next. Seeding takes one
+    // step, which the multiplier's inverse takes back.
+    std::uint32_t SeedHere() const { return (state_ - 1u) * InverseMultiplier; }
 
 private:
+    static constexpr std::uint32_t Multiplier = 22695477u;
+    // Newton's iteration doubles the correct low bits: 3 for any odd number, then 6, 12, 24, 48.
+    static constexpr std::uint32_t InverseMultiplier = [] {
+        std::uint32_t inverse = Multiplier;
+        for (int step = 0; step < 4; ++step)
+            inverse *= 2u - Multiplier * inverse;
+        return inverse;
+    }();
+    static_assert(Multiplier * InverseMultiplier == 1u);
+
     std::uint32_t state_ = 0;
 };
 

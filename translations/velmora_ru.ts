@@ -385,6 +385,10 @@ engine of the test pages (Chromium switches)</source>
         <translation> ✓ в пределах</translation>
     </message>
     <message>
+        <source> ✓ smallest</source>
+        <translation> ✓ наименьший</translation>
+    </message>
+    <message>
         <source>Export for the Web</source>
         <translation>Экспорт для веба</translation>
     </message>

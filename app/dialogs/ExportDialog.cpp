@@ -1,6 +1,7 @@
 #include "ExportDialog.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include "app/ErrorDisplay.h"
 #include "app/ErrorText.h"
 #include "app/ShownNumbers.h"
+#include "command/TextureCommand.h"
 #include "export/CssRule.h"
 #include "export/WebColors.h"
 
@@ -71,6 +73,32 @@ QString InBudgetMark()
     return TExportDialog::tr(" \u2713 in budget");
 }
 
+QString SmallestMark()
+{
+    return TExportDialog::tr(" \u2713 smallest");
+}
+
+// A part of the layout that keeps its place while hidden, so that nothing
+// moves when it comes and goes.
+void KeepPlace(QWidget* part)
+{
+    QSizePolicy policy = part->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    part->setSizePolicy(policy);
+}
+
+// The width of the widest of the texts, in the part's font made bold.
+int WidestBold(QWidget* part, const QStringList& texts)
+{
+    QFont bold = part->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int widest = 0;
+    for (const QString& text : texts)
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    return widest;
+}
+
 QLabel* Bold(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -82,22 +110,17 @@ QLabel* Bold(const QString& text, QWidget* parent)
 
 }  // namespace
 
-TExportDialog::TExportDialog(QWidget* parent, const TextureBitmap& texture)
+TExportDialog::TExportDialog(QWidget* parent, const TextureBitmap& texture, const TTextureInputs& inputs)
     : QDialog(parent), average_(TextureColors(texture).Average())
 {
     setObjectName(QStringLiteral("ExportDialog"));
     setWindowTitle(tr("Export for the Web"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(MakeFormatTable());
-    progress_ = new QProgressBar(this);
-    progress_->setObjectName(QStringLiteral("MeasureProgress"));
-    progress_->setTextVisible(false);
-    progress_->hide();
-    layout->addWidget(progress_);
     layout->addLayout(MakeBudgetLine());
-    layout->addWidget(MakeButtons());
+    layout->addLayout(MakeButtons());
     layout->addWidget(MakeCssBox());
-    StartMeasuring(texture);
+    StartMeasuring(texture, inputs);
 
     for (const Row& row : rows_)
         connect(row.Choice, &QRadioButton::toggled, this, Guarded([this] { ShowSizes(); }));
@@ -121,8 +144,8 @@ QGridLayout* TExportDialog::MakeFormatTable()
         row.Choice->setObjectName(QLatin1String(info.Name) + QStringLiteral("Choice"));
         row.Size = new QLabel(this);
         row.Size->setObjectName(QLatin1String(info.Name) + QStringLiteral("Size"));
-        row.Size->setMinimumWidth(
-            row.Size->fontMetrics().horizontalAdvance(BytesText(999'999'999) + InBudgetMark()));
+        row.Size->setMinimumWidth(WidestBold(row.Size, {tr("measuring\u2026"), BytesText(999'999'999) + InBudgetMark(),
+                                                        BytesText(999'999'999) + SmallestMark()}));
         table->addWidget(row.Choice, int(i) + 1, 0);
         table->addWidget(row.Size, int(i) + 1, 1);
         if (row.Format == TextureFormat::Jpeg)
@@ -155,40 +178,55 @@ QHBoxLayout* TExportDialog::MakeBudgetLine()
     budget_->setGroupSeparatorShown(true);
     budgetNote_ = new QLabel(this);
     budgetNote_->setObjectName(QStringLiteral("BudgetNote"));
+    QStringList notes{tr("waiting for every size\u2026"), tr("none fits")};
+    for (const FormatInfo& info : Formats)
+        notes.append(tr("smallest that fits: %1").arg(CaptionOf(info.Format)));
+    budgetNote_->setMinimumWidth(WidestBold(budgetNote_, notes));
     budgetBox->addWidget(budgetOn_);
     budgetBox->addWidget(budget_);
     budgetBox->addWidget(budgetNote_, 1);
     return budgetBox;
 }
 
-QDialogButtonBox* TExportDialog::MakeButtons()
+// The buttons, with the progress of the measuring beside them.
+QHBoxLayout* TExportDialog::MakeButtons()
 {
+    auto* line = new QHBoxLayout;
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName(QStringLiteral("MeasureProgress"));
+    progress_->setTextVisible(false);
+    KeepPlace(progress_);
+    progress_->hide();
+    line->addWidget(progress_, 1);
     auto* buttons = new QDialogButtonBox(this);
     save_ = buttons->addButton(tr("Save\u2026"), QDialogButtonBox::ActionRole);
     save_->setObjectName(QStringLiteral("SaveButton"));
     buttons->addButton(QDialogButtonBox::Close);
     connect(save_, &QPushButton::clicked, this, Guarded([this] { Save(); }));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    return buttons;
+    line->addWidget(buttons);
+    return line;
 }
 
-// The CSS rules of the file saved, hidden until there is one.
+// The CSS rules of the file saved, empty until there is one.
 QWidget* TExportDialog::MakeCssBox()
 {
-    cssBox_ = new QWidget(this);
-    auto* cssLayout = new QGridLayout(cssBox_);
+    auto* cssBox = new QWidget(this);
+    auto* cssLayout = new QGridLayout(cssBox);
     cssLayout->setContentsMargins(0, 0, 0, 0);
     const auto cssLine = [&](int line, const QString& caption, const char* name, QLineEdit*& edit) {
-        edit = new QLineEdit(cssBox_);
+        edit = new QLineEdit(cssBox);
         edit->setObjectName(QLatin1String(name));
         edit->setReadOnly(true);
         edit->setMaxLength(std::numeric_limits<int>::max());  // a data: rule runs to some 44 000 characters
         edit->setMinimumWidth(
             edit->fontMetrics().horizontalAdvance(QStringLiteral("background: #RRGGBB url(\"Texture.webp\") repeat;")));
-        auto* copy = new QPushButton(tr("Copy"), cssBox_);
+        auto* copy = new QPushButton(tr("Copy"), cssBox);
         copy->setObjectName(QStringLiteral("Copy") + QLatin1String(name));
+        copy->setEnabled(false);
+        copies_.append(copy);
         connect(copy, &QPushButton::clicked, this, [edit] { QApplication::clipboard()->setText(edit->text()); });
-        auto* label = new QLabel(caption, cssBox_);
+        auto* label = new QLabel(caption, cssBox);
         cssLayout->addWidget(label, line, 0);
         cssLayout->addWidget(edit, line, 1);
         cssLayout->addWidget(copy, line, 2);
@@ -196,13 +234,14 @@ QWidget* TExportDialog::MakeCssBox()
     };
     cssLine(0, tr("CSS:"), "CssRule", css_);
     dataRow_ = cssLine(1, tr("With the file inside:"), "CssDataRule", dataCss_);
-    cssBox_->hide();
-    return cssBox_;
+    for (QWidget* part : dataRow_)
+        KeepPlace(part);
+    return cssBox;
 }
 
 // The files are made one after another, the quick ones first: WebP takes
 // the longest by far.
-void TExportDialog::StartMeasuring(const TextureBitmap& texture)
+void TExportDialog::StartMeasuring(const TextureBitmap& texture, const TTextureInputs& inputs)
 {
     auto* poll = new QTimer(this);
     connect(poll, &QTimer::timeout, this, [this] { ShowProgress(); });
@@ -211,8 +250,11 @@ void TExportDialog::StartMeasuring(const TextureBitmap& texture)
     meter_ = std::make_unique<TSizeMeter>(
         texture, [this](const MeasuredFile& file) { RunHandler([&] { Measured(file); }); },
         [](const std::string& message) { ShowErrorBox(TranslatedMessage(message)); });
-    for (const TextureFormat format : {TextureFormat::Png, TextureFormat::Gif, TextureFormat::Webp})
-        meter_->Measure(format);
+    TextureFileOptions png;
+    png.Comment = TextureComment(inputs);
+    meter_->Measure(TextureFormat::Png, png);
+    meter_->Measure(TextureFormat::Gif);
+    meter_->Measure(TextureFormat::Webp);
     MeasureJpeg();
 }
 
@@ -267,12 +309,12 @@ void TExportDialog::ShowSizes()
         if (row.File)
             sizes.push_back({row.Format, row.File->Bytes.size()});
     const bool allKnown = sizes.size() == rows_.size();
-    const auto best = budgetOn_->isChecked() && allKnown
-                          ? SmallestWithin(sizes, static_cast<std::uint64_t>(budget_->value()))
-                          : std::nullopt;
+    const bool budgeted = budgetOn_->isChecked();
+    const std::uint64_t budget = budgeted ? static_cast<std::uint64_t>(budget_->value()) : UINT64_MAX;
+    const auto best = allKnown ? SmallestWithin(sizes, budget) : std::nullopt;
     for (Row& row : rows_) {
         const bool marked = best == row.Format;
-        const QString mark = marked ? InBudgetMark() : QString();
+        const QString mark = !marked ? QString() : budgeted ? InBudgetMark() : SmallestMark();
         row.Size->setText(row.File ? BytesText(row.File->Bytes.size()) + mark : tr("measuring\u2026"));
         QFont font = row.Size->font();
         font.setBold(marked);
@@ -339,7 +381,8 @@ void TExportDialog::Save()
     // Shown from the start, where the rule says what it is.
     css_->setCursorPosition(0);
     dataCss_->setCursorPosition(0);
-    cssBox_->show();
+    for (QPushButton* copy : copies_)
+        copy->setEnabled(true);
 }
 
 }  // namespace velmora

@@ -9,10 +9,10 @@
 
 #include "SizeMeter.h"
 #include "export/WebExport.h"
+#include "texture/TextureInputs.h"
 #include "texture/TintPalette.h"
 
 class QCheckBox;
-class QDialogButtonBox;
 class QGridLayout;
 class QHBoxLayout;
 class QLabel;
@@ -27,15 +27,18 @@ namespace velmora {
 
 // "Export for the Web": the texture as PNG, lossless WebP, JPEG at a chosen
 // quality and GIF, each with the size of its file, made in the background
-// and shown as they come. A byte budget, when given, marks and picks the
-// smallest that fits. Save writes the chosen file, replacing a file of that
+// and shown as they come. Once all are known the smallest is marked and
+// picked, or, with a byte budget, the smallest that fits. Its PNG carries the
+// command that makes the texture again, as every PNG of the program does, so
+// Paste takes it back. Save writes the chosen file, replacing a file of that
 // name only once written whole, and then shows the CSS rule that tiles it
 // (and, for a file of at most 32 KiB, the rule with the file inside), each
-// with a button that copies it. Closing the dialog stops the work.
+// with a button that copies it. The dialog has room for all of it from the
+// start and keeps its size. Closing it stops the work.
 class TExportDialog : public QDialog {
     Q_OBJECT
 public:
-    TExportDialog(QWidget* parent, const TextureBitmap& texture);
+    TExportDialog(QWidget* parent, const TextureBitmap& texture, const TTextureInputs& inputs);
     ~TExportDialog() override;
 
     // The size of the format's file, once made.
@@ -49,9 +52,9 @@ private:
     // The dialog's parts, top to bottom.
     QGridLayout* MakeFormatTable();
     QHBoxLayout* MakeBudgetLine();
-    QDialogButtonBox* MakeButtons();
+    QHBoxLayout* MakeButtons();
     QWidget* MakeCssBox();
-    void StartMeasuring(const TextureBitmap& texture);
+    void StartMeasuring(const TextureBitmap& texture, const TTextureInputs& inputs);
 
     struct Row {
         TextureFormat Format;
@@ -76,11 +79,11 @@ private:
     QLabel* budgetNote_;
     QProgressBar* progress_;
     QPushButton* save_;
-    QWidget* cssBox_;
     QLineEdit* css_;
     QLineEdit* dataCss_;
+    QList<QPushButton*> copies_;  // of the rules, once there are some
     QList<QWidget*> dataRow_;  // the data: rule, shown for small files only
-    std::optional<TextureFormat> marked_;  // the smallest within the budget
+    std::optional<TextureFormat> marked_;  // the smallest, within the budget if one is set
     std::unique_ptr<TSizeMeter> meter_;
 };
 

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QToolButton>
 
+#include "DraggedName.h"
 #include "InputsChange.h"
 #include "ParametersDialog.h"
 #include "ParameterText.h"
@@ -171,7 +172,9 @@ QMenu* TTextureCommands::ShowMenu(QPoint at)
 
 QMimeData* TTextureCommands::DragData()
 {
-    return TextureData(&form_, form_.Texture(), form_.TextureInputs(), form_.TempDir + DraggedTextureName);
+    const TTextureInputs& inputs = form_.TextureInputs();
+    return TextureData(&form_, form_.Texture(), inputs,
+                       form_.NewWorkingFile(DraggedTextureName(inputs, form_.SeedOf(inputs))));
 }
 
 void TTextureCommands::ShowTooltip()

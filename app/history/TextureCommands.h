@@ -48,7 +48,8 @@ public:
     // The preview's menu, opened at a point of the preview.
     QMenu* ShowMenu(QPoint at);
     // What a drag out of the preview carries: the texture as a PNG file in
-    // the working folder, the PNG itself and the image.
+    // the working folder, named after what made it, the PNG itself and the
+    // image.
     QMimeData* DragData();
 
 protected:

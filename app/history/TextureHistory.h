@@ -13,8 +13,9 @@ namespace velmora {
 class TMainForm;
 
 // The main window's history: every texture asked for is a step, Undo and Redo
-// make the one before or after again through the one rebuild path, and a
-// rebuild the user cancels leaves no step behind. The random sequence is not
+// ask for the one before or after through the one rebuild path, which shows
+// it at once while its texture is kept, and a rebuild the user cancels leaves
+// no step behind. The random sequence is not
 // touched.
 class TTextureHistory : public QObject {
     Q_OBJECT

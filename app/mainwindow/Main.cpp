@@ -223,10 +223,23 @@ void TMainForm::closeEvent(QCloseEvent* event)
 
 void TMainForm::GenerateBtnClick()
 {
+    const std::uint32_t seed = ProgramRandom().SeedHere();
     const TextureParameters parameters = DrawTextureParameters(ProgramRandom());
+    seeds_[{parameters.WaveGain, parameters.RingFreq}] = seed;
     WaveGain = parameters.WaveGain;
     RingFreq = parameters.RingFreq;
     RebuildTexture();
+}
+
+std::optional<std::uint32_t> TMainForm::SeedOf(const TTextureInputs& inputs) const
+{
+    const auto found = seeds_.find({inputs.WaveGain, inputs.RingFreq});
+    return found == seeds_.end() ? std::nullopt : std::optional(found->second);
+}
+
+QString TMainForm::NewWorkingFile(const std::string& name)
+{
+    return TempDir + QFile::decodeName(Working.NewFileName(name).c_str());
 }
 
 void TMainForm::SizeBtnClick()

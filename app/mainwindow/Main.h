@@ -5,17 +5,23 @@
 // it uses: its commands and keys, the preview's tiles and progress, the status
 // line, and the work beside the window.
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include <QString>
 #include <QWidget>
 
 #include "BackgroundJob.h"
 #include "app/browser/OriginalPictures.h"
+#include "app/history/TextureCache.h"
 #include "app/settings/KeptSettings.h"
 #include "html/TestPage.h"
+#include "platform/AvailableMemory.h"
 #include "platform/WorkingFolder.h"
 #include "texture/TextureBitmap.h"
 #include "texture/TextureInputs.h"
@@ -133,7 +139,8 @@ public:
     // background of the user's page. Small textures are made at once; larger
     // ones beside the window, which stays free to use: a change meanwhile
     // replaces the one waiting, so the texture ends as the last change asked,
-    // and the files are written for that one only.
+    // and the files are written for that one only. A texture kept from
+    // before is shown at once instead of being made again.
     void RebuildTexture();
     // What the controls and the window's fields ask for now.
     TTextureInputs Inputs() const;
@@ -148,6 +155,14 @@ public:
     void CancelRebuild();
     // Draws the texture on the preview, tiled or centred.
     void PaintTexture(QPainter& Canvas);
+    // The textures shown last: asked for again, one shows at once.
+    TTextureCache& KeptTextures() { return kept_; }
+    // The seed that draws the parameters of the inputs, when Generate drew
+    // them in this run: velmora-render --seed makes the same.
+    std::optional<std::uint32_t> SeedOf(const TTextureInputs& inputs) const;
+    // A file of the run's own in the working folder, under the name or, when
+    // that is taken, one made from it.
+    QString NewWorkingFile(const std::string& name);
 
     // The Save command.
     void SaveBtnClick();
@@ -223,7 +238,7 @@ private:
 
     // The rebuild's steps.
     void MakeTexture(const TTextureInputs& inputs);
-    void TextureMade(const TTextureInputs& inputs);
+    void TextureMade(const TTextureInputs& inputs, std::shared_ptr<const TextureBitmap> made);
     void WriteTextureFiles();
     void TextureWorkEnded();
     // Waits, with a dialog, for the texture the user asked for and its files:
@@ -249,6 +264,8 @@ private:
     TextureWork work_ = TextureWork::None;
     std::shared_ptr<const TextureBitmap> texture_ = std::make_shared<TextureBitmap>();
     std::shared_ptr<TextureBitmap> building_ = std::make_shared<TextureBitmap>();  // where the next texture is made
+    TTextureCache kept_{AvailableMemory};
+    std::map<std::pair<float, float>, std::uint32_t> seeds_;  // by the parameters Generate drew
     TTextureInputs shown_;
     std::optional<TTextureInputs> pending_;  // the last change asked for meanwhile
     bool filesDone_ = false;                 // the texture on show was written, or failed to be

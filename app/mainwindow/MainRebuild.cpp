@@ -79,6 +79,10 @@ void TMainForm::RebuildTexture()
     emit TextureAsked(inputs);
     switch (work_) {
     case TextureWork::Generating:
+        // A texture kept from before shows at once: the one being made
+        // would only hold it up.
+        if (kept_.Find(inputs))
+            textureJob_.Cancel();
         pending_ = inputs;
         break;
     case TextureWork::Writing:
@@ -94,6 +98,12 @@ void TMainForm::RebuildTexture()
 
 void TMainForm::MakeTexture(const TTextureInputs& inputs)
 {
+    // The same inputs make the same pixels: a texture kept from before is the one.
+    if (std::shared_ptr<const TextureBitmap> kept = kept_.Find(inputs)) {
+        TextureMade(inputs, std::move(kept));
+        WriteTextureFiles();
+        return;
+    }
     building_->SetPalette(MakeTintPalette(inputs.Color));
     building_->SetHeight(inputs.Height);
     building_->SetWidth(inputs.Width);
@@ -104,7 +114,7 @@ void TMainForm::MakeTexture(const TTextureInputs& inputs)
     if (PixelsOf(*building_) < SmallTexturePixels) {
         Progress unobserved;
         generate(unobserved);
-        TextureMade(inputs);
+        TextureMade(inputs, std::move(building_));
         WriteTextureFiles();
         return;
     }
@@ -117,7 +127,7 @@ void TMainForm::MakeTexture(const TTextureInputs& inputs)
                 return;
             if (failure)
                 std::rethrow_exception(failure);
-            TextureMade(inputs);
+            TextureMade(inputs, std::move(building_));
         });
         TextureWorkEnded();
     });
@@ -125,13 +135,15 @@ void TMainForm::MakeTexture(const TTextureInputs& inputs)
                              [this] { return textureJob_.CurrentProgress(); }, 500, true);
 }
 
-void TMainForm::TextureMade(const TTextureInputs& inputs)
+void TMainForm::TextureMade(const TTextureInputs& inputs, std::shared_ptr<const TextureBitmap> made)
 {
-    std::shared_ptr<const TextureBitmap> previous = std::exchange(texture_, std::move(building_));
-    // The texture given way is made over into the next one, unless work
-    // beside the window still reads it.
-    building_ = previous.use_count() == 1 ? std::const_pointer_cast<TextureBitmap>(std::move(previous))
-                                          : std::make_shared<TextureBitmap>();
+    std::shared_ptr<const TextureBitmap> previous = std::exchange(texture_, std::move(made));
+    kept_.Keep(inputs, texture_);
+    // The texture given way is made over into the next one, unless it is
+    // kept or work beside the window still reads it.
+    if (!building_)
+        building_ = previous.use_count() == 1 ? std::const_pointer_cast<TextureBitmap>(std::move(previous))
+                                              : std::make_shared<TextureBitmap>();
     shown_ = inputs;
     filesDone_ = false;
     // Qt draws only inside a paint event; repaint() runs one now.

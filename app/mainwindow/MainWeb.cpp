@@ -147,7 +147,7 @@ void TMainForm::ContrastLabelClick()
 
 void TMainForm::ExportForWebClick()
 {
-    TExportDialog dialog(this, Texture());
+    TExportDialog dialog(this, Texture(), TextureInputs());
     dialog.exec();
 }
 

@@ -1,6 +1,10 @@
 // The rebuild that runs for every change of the texture, and for every
 // position of the contrast slider while it is dragged: generate, paint the
-// preview, write the working file. Runs on the offscreen platform.
+// preview, write the working file; and Undo and Redo between two large
+// textures, timed until the one stepped to is on show. Runs on the offscreen
+// platform.
+#include <chrono>
+
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -10,6 +14,8 @@
 
 #include "app/Controls.h"
 #include "app/Forms.h"
+#include "app/history/TextureCommands.h"
+#include "app/history/TextureHistory.h"
 #include "app/mainwindow/Main.h"
 #include "texture/GenerateTexture.h"
 
@@ -39,6 +45,45 @@ void PaintOnly(benchmark::State& state)
         MainForm->PaintBox1->repaint();
 }
 BENCHMARK(PaintOnly)->Unit(benchmark::kMicrosecond);
+
+// Runs the window's events until the texture and its files are those last asked for.
+void AwaitSettled()
+{
+    while (!MainForm->TextureSettled())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// Undo from the newer of two textures of the side given, Redo back, and so
+// on: each timed until the step's texture is on show, its files written
+// afterwards, untimed.
+void UndoRedo(benchmark::State& state)
+{
+    const int side = static_cast<int>(state.range(0));
+    TTextureHistory& history = *MainForm->TextureCommands->History;
+    static std::size_t newer = 0;  // the newer step's place in the history
+    if (MainForm->TexWidth != side) {
+        MainForm->TexWidth = side;
+        MainForm->TexHeight = side;
+        MainForm->RebuildTexture();
+        AwaitSettled();
+        MainForm->GenerateBtnClick();
+        AwaitSettled();
+        newer = history.Steps().Cursor();
+    }
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (history.Steps().Cursor() == newer)
+            history.Undo();
+        else
+            history.Redo();
+        const TTextureInputs target = history.Steps().Current();
+        while (MainForm->TextureInputs() != target)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        AwaitSettled();
+    }
+}
+BENCHMARK(UndoRedo)->Arg(4000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace
 

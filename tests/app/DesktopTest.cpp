@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
@@ -290,9 +291,10 @@ private slots:
     }
 
     // Dragged with the real mouse into another window, the preview gives the
-    // texture as a PNG file in the working folder with the command that makes
-    // it as Comment, the PNG itself and the image. Each step of the pointer
-    // waits for the drag to have taken the one before.
+    // texture as a PNG file in the working folder, named after what made it,
+    // with the command that makes it as Comment, the PNG itself and the
+    // image. Each step of the pointer waits for the drag to have taken the
+    // one before.
     void textureDragsOutIntoAnotherWindow()
     {
         TProgram program;
@@ -312,8 +314,14 @@ private slots:
                    at(start + QPoint(QApplication::startDragDistance() + 5, 0)));
         QTRY_VERIFY_WITH_TIMEOUT(target.Dropped, 60000);
 
-        const QString file = MainForm->TempDir + QStringLiteral("texture.png");
-        QCOMPARE(target.Urls, QList<QUrl>{QUrl::fromLocalFile(file)});
+        // Named after the seed of the texture Generate made at the start, and its size.
+        QCOMPARE(target.Urls.size(), 1);
+        const QString file = target.Urls.front().toLocalFile();
+        QVERIFY2(file.startsWith(MainForm->TempDir) &&
+                     QRegularExpression(QStringLiteral("^velmora-\\d+-100x100\\.png$"))
+                         .match(file.mid(MainForm->TempDir.size()))
+                         .hasMatch(),
+                 qPrintable(file));
         QCOMPARE(target.Png, FileBytes(file));
         const QImage png = QImage::fromData(target.Png, "PNG");
         QCOMPARE(png.text(QStringLiteral("Comment")), QString::fromStdString(TextureComment(MainForm->TextureInputs())));

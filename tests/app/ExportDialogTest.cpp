@@ -1,21 +1,29 @@
 // Export for the Web: the sizes it shows against the files it writes, read
 // back by decoders of their own, the byte budget, the CSS, and the work in
 // the background that closing the dialog stops.
+#include <cstring>
+
 #include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QRegularExpression>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QProcess>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include "AppTest.h"
 #include "app/dialogs/ExportDialog.h"
+#include "app/history/TextureTransfer.h"
+#include "export/PngComment.h"
+#include "export/WebExport.h"
 #include "texture/GenerateTexture.h"
 
 using namespace velmora;
@@ -23,13 +31,9 @@ using namespace velmora::test;
 
 namespace {
 
-TextureBitmap Sample(int width, int height, TColor tint = 0x996633)
-{
-    TextureBitmap texture(width, height);
-    texture.SetPalette(MakeTintPalette(tint));
-    GenerateTexture(texture, true, 0.6f, 0.11f, ContrastOf(30));
-    return texture;
-}
+TTextureInputs SampleInputs(int width, int height) { return {0.6f, 0.11f, width, height, 30, true, 0x996633}; }
+
+TextureBitmap Sample(int width, int height) { return MadeDirectly(SampleInputs(width, height)); }
 
 QRgb ColourAt(const TextureBitmap& texture, int x, int y)
 {
@@ -98,7 +102,7 @@ qulonglong ShownBytes(QWidget* dialog, const char* name)
 {
     const QString text = Part<QLabel>(dialog, (std::string(name) + "Size").c_str())->text();
     // In English, as in the C locale the tests run in: digits grouped by commas.
-    if (!QRegularExpression(QStringLiteral("^\\d{1,3}(,\\d{3})* bytes( \u2713 in budget)?$")).match(text).hasMatch()) {
+    if (!QRegularExpression(QStringLiteral("^\\d{1,3}(,\\d{3})* bytes( \u2713 (in budget|smallest))?$")).match(text).hasMatch()) {
         qWarning("not a size in English: %s", qPrintable(text));
         return 0;
     }
@@ -124,7 +128,7 @@ private slots:
     {
         // Its GIF is larger than 32 KiB, its PNG and WebP are not.
         const TextureBitmap texture = Sample(240, 200);
-        TExportDialog dialog(nullptr, texture);
+        TExportDialog dialog(nullptr, texture, SampleInputs(240, 200));
         dialog.show();
         QTRY_VERIFY_WITH_TIMEOUT(AllMeasured(dialog), 60000);
         QTemporaryDir folder;
@@ -166,15 +170,120 @@ private slots:
         QVERIFY(carried >= 2 && carried <= 3);
     }
 
+    // Once every size is known, the smallest file is marked and picked,
+    // with no budget set; a lossless one before a lossy one of its size.
+    void smallestIsMarkedAndPicked()
+    {
+        const TextureBitmap texture = Sample(160, 120);
+        TExportDialog dialog(nullptr, texture, SampleInputs(160, 120));
+        dialog.show();
+        QTRY_VERIFY_WITH_TIMEOUT(AllMeasured(dialog), 60000);
+        std::vector<FormatSize> sizes;
+        for (const TextureFormat format : FormatsShown)
+            sizes.push_back({format, *dialog.SizeOf(format)});
+        const TextureFormat smallest = *SmallestWithin(sizes, UINT64_MAX);
+        for (int i = 0; i < 4; ++i) {
+            const bool marked = FormatsShown[i] == smallest;
+            auto* size = Part<QLabel>(&dialog, (std::string(Names[i]) + "Size").c_str());
+            QCOMPARE(size->text().endsWith(QStringLiteral(" \u2713 smallest")), marked);
+            QCOMPARE(size->font().bold(), marked);
+            QCOMPARE(Part<QRadioButton>(&dialog, (std::string(Names[i]) + "Choice").c_str())->isChecked(), marked);
+        }
+        QVERIFY(Part<QLabel>(&dialog, "BudgetNote")->text().isEmpty());
+    }
+
+    // The dialog keeps its size from the moment it shows, while it measures,
+    // once it has measured and after every save, of a file with its CSS
+    // inside and of one without.
+    void sizeHoldsAcrossSaves_data()
+    {
+        QTest::addColumn<int>("format");
+        for (int i = 0; i < 4; ++i)
+            QTest::newRow(Names[i]) << i;
+    }
+    void sizeHoldsAcrossSaves()
+    {
+        QFETCH(int, format);
+        // Its GIF is larger than 32 KiB, its PNG and WebP are not.
+        TExportDialog dialog(nullptr, Sample(240, 200), SampleInputs(240, 200));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QSize shown = dialog.size();
+        // Whatever the layout asks for is done at once.
+        const auto settled = [&] {
+            dialog.layout()->activate();
+            return dialog.size();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(AllMeasured(dialog), 60000);
+        QTRY_VERIFY(!Part<QProgressBar>(&dialog, "MeasureProgress")->isVisible());
+        QCOMPARE(settled(), shown);
+        QTemporaryDir folder;
+        Part<QRadioButton>(&dialog, (std::string(Names[format]) + "Choice").c_str())->click();
+        for (int save = 0; save < 2; ++save) {
+            ModalSequence confirm({ConfirmFile(folder.filePath(QStringLiteral("tile%1").arg(save)))});
+            Part<QPushButton>(&dialog, "SaveButton")->click();
+            QCOMPARE(confirm.Met, 1u);
+            QVERIFY(!Part<QLineEdit>(&dialog, "CssRule")->text().isEmpty());
+            QCOMPARE(settled(), shown);
+        }
+        qInfo("%s: %d x %d", Names[format], shown.width(), shown.height());
+    }
+
+    // The PNG it writes carries the Comment of every PNG the program makes,
+    // so the program's Paste takes the file back as the same texture.
+    void exportedPngPastesBack()
+    {
+        TProgram program;
+        const TTextureInputs exported = MainForm->TextureInputs();
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("tile.png"));
+        ModalSequence exportDialog({[&](QWidget* modal) {
+            auto* dialog = qobject_cast<TExportDialog*>(modal);
+            QVERIFY(dialog);
+            QTRY_VERIFY_WITH_TIMEOUT(AllMeasured(*dialog), 60000);
+            Part<QRadioButton>(dialog, "PngChoice")->click();
+            ModalSequence save({ConfirmFile(file)});
+            Part<QPushButton>(dialog, "SaveButton")->click();
+            QCOMPARE(save.Met, 1u);
+        }});
+        MainForm->ExportForWebClick();
+        QCOMPARE(exportDialog.Met, 1u);
+        const QByteArray written = FileBytes(file);
+        QCOMPARE(PictureType(written), QStringLiteral("PNG"));
+
+        MainForm->TextureCommands->CopyImage();
+        const QByteArray copied = QApplication::clipboard()->mimeData()->data(PngType);
+        const auto commentOf = [](const QByteArray& png) {
+            return ReadPngComment([&](std::uint64_t offset, void* into, std::size_t count) {
+                if (offset + count > std::uint64_t(png.size()))
+                    return false;
+                std::memcpy(into, png.constData() + offset, count);
+                return true;
+            });
+        };
+        QCOMPARE(commentOf(written), commentOf(copied));
+
+        MainForm->GenerateBtn->click();
+        AwaitTexture();
+        QVERIFY(MainForm->TextureInputs() != exported);
+        auto* data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(file)});
+        QApplication::clipboard()->setMimeData(data);
+        MainForm->TextureCommands->Paste();
+        AwaitTexture();
+        QCOMPARE(MainForm->TextureInputs(), exported);
+    }
+
     // A file that cannot be written says so with the system's reason, and
     // no rule is given for it.
     void unwritableFileSaysWhy()
     {
-        TExportDialog dialog(nullptr, Sample(40, 30));
+        TExportDialog dialog(nullptr, Sample(40, 30), SampleInputs(40, 30));
         dialog.show();
         QTRY_VERIFY_WITH_TIMEOUT(AllMeasured(dialog), 60000);
         QTemporaryDir folder;
         BoxSeen box;
+        Part<QRadioButton>(&dialog, "PngChoice")->click();
         ModalSequence save({ConfirmFile(folder.filePath(QStringLiteral("missing/tile"))), Answer(box, QMessageBox::Ok)});
         Part<QPushButton>(&dialog, "SaveButton")->click();
         QCOMPARE(save.Met, 2u);
@@ -188,7 +297,7 @@ private slots:
     void qualityRemakesTheJpeg()
     {
         const TextureBitmap texture = Sample(200, 150);
-        TExportDialog dialog(nullptr, texture);
+        TExportDialog dialog(nullptr, texture, SampleInputs(200, 150));
         dialog.show();
         QTRY_VERIFY_WITH_TIMEOUT(dialog.SizeOf(TextureFormat::Jpeg), 60000);
         const auto atNinety = *dialog.SizeOf(TextureFormat::Jpeg);
@@ -202,7 +311,7 @@ private slots:
     void budgetMarksTheSmallestThatFits()
     {
         const TextureBitmap texture = Sample(160, 120);
-        TExportDialog dialog(nullptr, texture);
+        TExportDialog dialog(nullptr, texture, SampleInputs(160, 120));
         dialog.show();
         QTRY_VERIFY_WITH_TIMEOUT(AllMeasured(dialog), 60000);
         std::vector<qulonglong> sizes;
@@ -248,7 +357,7 @@ private slots:
         QFETCH(TextureFormat, making);
         QFETCH(TextureFormat, before);
         const TextureBitmap texture = Sample(4000, 4000);
-        TExportDialog dialog(nullptr, texture);
+        TExportDialog dialog(nullptr, texture, SampleInputs(4000, 4000));
         dialog.show();
         // The file before it is done, or, for the first, none yet.
         QTRY_VERIFY_WITH_TIMEOUT(dialog.Meter().Fraction() > 0 && !dialog.SizeOf(making) &&

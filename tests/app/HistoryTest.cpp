@@ -2,6 +2,9 @@
 // Redo make the one before or after again, controls and all; a drag of the
 // slider or a burst of its keys is one step; a cancelled rebuild leaves none;
 // the random sequence goes on as if nothing had been undone.
+#include <map>
+#include <memory>
+
 #include <QAction>
 #include <QClipboard>
 #include <QColorDialog>
@@ -17,6 +20,7 @@
 #include "app/dialogs/Size.h"
 #include "app/dialogs/SpinEdit.h"
 #include "app/history/ParametersDialog.h"
+#include "app/history/TextureCache.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -288,6 +292,58 @@ private slots:
         QCOMPARE(MainForm->RingFreq, drawn.RingFreq);
     }
 
+    void keptTexturesShowAtOnce_data()
+    {
+        QTest::addColumn<int>("kept");  // textures within the budget; -1 for the default budget
+        QTest::addColumn<QString>("steps");  // U or R for Undo or Redo, + when its texture shows within the call
+        QTest::newRow("all kept") << -1 << "U+ U+ U+ R+ R+ R+";
+        QTest::newRow("two kept") << 2 << "U+ U- R+ R- U+ U-";
+        QTest::newRow("none kept") << 0 << "U- U- R- R-";
+    }
+
+    // Undo and Redo show a texture kept from before within the call, the
+    // very one shown before; one beyond the budget is made again beside the
+    // window, as every texture of a million pixels is. Either way it is the
+    // texture its inputs make, and its working file is written.
+    void keptTexturesShowAtOnce()
+    {
+        QFETCH(int, kept);
+        QFETCH(QString, steps);
+        TProgram program;
+        TTextureCache& cache = MainForm->KeptTextures();
+        constexpr int side = 1000;
+        if (kept >= 0)
+            cache.SetBudget(kept * TTextureCache::BytesOf(TextureBitmap(side, side)));
+        TTextureInputs inputs = MainForm->Inputs();
+        inputs.Width = inputs.Height = side;
+        MainForm->ShowInputs(inputs);
+        MainForm->RebuildTexture();
+        AwaitTexture();
+        // The texture each step showed last, by its place in the history.
+        std::map<std::size_t, std::shared_ptr<const TextureBitmap>> shown{
+            {History().Steps().Cursor(), MainForm->TextureSnapshot()}};
+        for (int k = 0; k < 3; ++k) {
+            MainForm->GenerateBtn->click();
+            AwaitTexture();
+            shown[History().Steps().Cursor()] = MainForm->TextureSnapshot();
+        }
+        for (const QString& step : steps.split(' ')) {
+            step[0] == u'U' ? History().Undo() : History().Redo();
+            const TTextureInputs asked = History().Steps().Current();
+            const std::size_t at = History().Steps().Cursor();
+            if (step[1] == u'+') {
+                QCOMPARE(MainForm->TextureInputs(), asked);
+                QVERIFY(MainForm->TextureSnapshot() == shown[at]);
+            } else {
+                QVERIFY(MainForm->TextureInputs() != asked);
+                QVERIFY(!MainForm->TextureSettled());
+            }
+            ShowsTexture(asked);
+            QVERIFY(cache.Bytes() <= cache.Budget());
+            shown[at] = MainForm->TextureSnapshot();
+        }
+    }
+
     void cancelledTextureLeavesNoStep_data()
     {
         QTest::addColumn<QString>("cancelled");
@@ -302,6 +358,8 @@ private slots:
     {
         QFETCH(QString, cancelled);
         TProgram program;
+        // An undo has to make its texture to be cancelled: none is kept.
+        MainForm->KeptTextures().SetBudget(0);
         const TTextureInputs first = MainForm->Inputs();
         ModalSequence size({[](QWidget*) {
             SizeForm->EditWidth->SetValue(2000);

@@ -135,7 +135,9 @@ private slots:
         QCOMPARE(copied, expected);
         QCOMPARE(QString::fromStdString(CommentOf(copied)), Command);
         std::unique_ptr<QMimeData> dragged(MainForm->TextureCommands->DragData());
-        QCOMPARE(FileBytes(MainForm->TempDir + DraggedTextureName), expected);
+        const QString file = dragged->urls().front().toLocalFile();
+        QCOMPARE(QFileInfo(file).fileName(), QStringLiteral("velmora-0.30158392-9.536743e-07-37x29.png"));
+        QCOMPARE(FileBytes(file), expected);
 
         MainForm->GenerateBtn->click();
         auto* png = new QMimeData;

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QToolButton>
@@ -372,8 +373,9 @@ private slots:
         Press(QKeySequence(QStringLiteral("Ctrl+V")));
         AwaitTexture();
         std::unique_ptr<QMimeData> data(MainForm->TextureCommands->DragData());
-        QCOMPARE(data->urls(), QList<QUrl>{QUrl::fromLocalFile(MainForm->TempDir + DraggedTextureName)});
-        const QByteArray file = FileBytes(MainForm->TempDir + DraggedTextureName);
+        const QString written = MainForm->TempDir + QStringLiteral("velmora-0.5-0.75-64x48.png");
+        QCOMPARE(data->urls(), QList<QUrl>{QUrl::fromLocalFile(written)});
+        const QByteArray file = FileBytes(written);
         QCOMPARE(data->data(QStringLiteral("image/png")), file);
         const DecodedPng png = Decode(file);
         QCOMPARE(png.Indices, Pixels(MainForm->Texture()));
@@ -385,6 +387,41 @@ private slots:
         const QString folder = MainForm->TempDir;
         MainForm->close();
         QVERIFY(!QFileInfo::exists(folder));
+    }
+
+    // Dragged out, a texture is named after what made it: after Generate,
+    // the seed from which velmora-render draws the same parameters, after a
+    // paste of parameters, those; dragged again, a name of its own.
+    void dragOutNames()
+    {
+        TProgram program;
+        const auto dragged = [] {
+            std::unique_ptr<QMimeData> data(MainForm->TextureCommands->DragData());
+            return QFileInfo(data->urls().front().toLocalFile()).fileName();
+        };
+        MainForm->GenerateBtn->click();
+        AwaitTexture();
+        const TTextureInputs generated = MainForm->TextureInputs();
+        const QString first = dragged();
+        const QRegularExpressionMatch seeded =
+            QRegularExpression(QStringLiteral("^velmora-(\\d+)-100x100\\.png$")).match(first);
+        QVERIFY2(seeded.hasMatch(), qPrintable(first));
+        const TTextureInputs fromSeed =
+            InputsOfCommand("velmora-render --size 100x100 --seed " + seeded.captured(1).toStdString());
+        QCOMPARE(fromSeed.WaveGain, generated.WaveGain);
+        QCOMPARE(fromSeed.RingFreq, generated.RingFreq);
+        QCOMPARE(dragged(), QString(first).replace(QStringLiteral(".png"), QStringLiteral("-2.png")));
+        QCOMPARE(dragged(), QString(first).replace(QStringLiteral(".png"), QStringLiteral("-3.png")));
+
+        Clipboard()->setText(OtherCommand);
+        Focus(MainForm->GenerateBtn);
+        Press(QKeySequence(QStringLiteral("Ctrl+V")));
+        AwaitTexture();
+        QCOMPARE(dragged(), QStringLiteral("velmora-0.5-0.75-64x48.png"));
+        // Back to the generated texture, whose seed is still known.
+        History().Undo();
+        AwaitTexture();
+        QCOMPARE(dragged(), QString(first).replace(QStringLiteral(".png"), QStringLiteral("-4.png")));
     }
 
     // Right-click on the preview: the commands with their keys, greyed while

@@ -25,6 +25,26 @@ TEST(RandomGenerator, GenerateTakesTwoParametersAndDiscardsAThirdDraw)
     EXPECT_EQ(random.Draw(), 11656);  // 1090 went to the discarded draw
 }
 
+// Wherever a generator stands, a seed puts another one there: the renderer's
+// --seed makes what the window's Generate drew.
+TEST(RandomGenerator, ASeedPutsAnotherGeneratorWhereItStands)
+{
+    for (const std::uint32_t seed : {0u, 1u, 12u, 0x7FFFFFFFu, 0xFFFFFFFFu})
+        for (const int drawn : {0, 1, 5, 1000}) {
+            RandomGenerator random;
+            random.Seed(seed);
+            for (int k = 0; k < drawn; ++k)
+                random.Draw();
+            RandomGenerator other;
+            other.Seed(random.SeedHere());
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(other.Draw(), random.Draw()) << seed << " after " << drawn;
+        }
+    RandomGenerator random;
+    random.Seed(12);
+    EXPECT_EQ(random.SeedHere(), 12u);
+}
+
 TEST(RandomGenerator, ParameterRange)
 {
     EXPECT_EQ(TextureParameter(0), static_cast<float>(1.0L / 32767.0L));
