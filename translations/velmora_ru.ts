@@ -81,6 +81,14 @@ engine of the test pages (Chromium switches)</source>
         <translation>передаёт остаток строки браузерному движку
 проверочных страниц (ключи Chromium)</translation>
     </message>
+    <message>
+        <source>an HTML page to show on the third page, or a PNG
+written by Velmora to make its texture again;
+a running Velmora of yours opens it instead</source>
+        <translation>HTML-страница для третьей вкладки или PNG,
+записанный Velmora, чтобы снова получить его текстуру;
+если Velmora уже запущена, файл открывает она</translation>
+    </message>
 </context>
 <context>
     <name>InputsChange</name>
@@ -448,6 +456,62 @@ engine of the test pages (Chromium switches)</source>
         <source>Save As</source>
         <translation>Сохранить как</translation>
     </message>
+    <message>
+        <source>Copied the CSS rule</source>
+        <translation>Правило CSS скопировано</translation>
+    </message>
+    <message>
+        <source>Copied the CSS rule with the file inside</source>
+        <translation>Правило CSS с файлом внутри скопировано</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::TGallery</name>
+    <message>
+        <source>Favourite</source>
+        <translation>Избранное</translation>
+    </message>
+    <message>
+        <source>Textures…</source>
+        <translation>Текстуры…</translation>
+    </message>
+    <message>
+        <source>Added to the favourites</source>
+        <translation>Добавлено в избранное</translation>
+    </message>
+    <message>
+        <source>Taken out of the favourites</source>
+        <translation>Убрано из избранного</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::TGalleryWindow</name>
+    <message>
+        <source>Copy Commands</source>
+        <translation>Копировать команды</translation>
+    </message>
+    <message>
+        <source>Textures</source>
+        <translation>Текстуры</translation>
+    </message>
+    <message>
+        <source>Favourites</source>
+        <translation>Избранное</translation>
+    </message>
+    <message>
+        <source>Recent</source>
+        <translation>Недавние</translation>
+    </message>
+    <message>
+        <source>Puts the velmora-render commands of the selected textures on the clipboard, one a line</source>
+        <translation>Помещает в буфер обмена команды velmora-render выбранных текстур, по одной в строке</translation>
+    </message>
+    <message>
+        <source>%1 × %2
+%3, %4</source>
+        <translation>%1 × %2
+%3, %4</translation>
+    </message>
 </context>
 <context>
     <name>velmora::TMainForm</name>
@@ -694,6 +758,22 @@ engine of the test pages (Chromium switches)</source>
     <message>
         <source>Menu (%1)</source>
         <translation>Меню (%1)</translation>
+    </message>
+    <message>
+        <source>Reset to Defaults</source>
+        <translation>Сбросить настройки</translation>
+    </message>
+    <message>
+        <source>Recent Pages</source>
+        <translation>Недавние страницы</translation>
+    </message>
+    <message>
+        <source>Settings reset to their defaults</source>
+        <translation>Настройки сброшены</translation>
+    </message>
+    <message>
+        <source>Opened %1</source>
+        <translation>Открыт файл %1</translation>
     </message>
 </context>
 <context>

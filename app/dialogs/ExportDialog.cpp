@@ -110,7 +110,8 @@ QLabel* Bold(const QString& text, QWidget* parent)
 
 }  // namespace
 
-TExportDialog::TExportDialog(QWidget* parent, const TextureBitmap& texture, const TTextureInputs& inputs)
+TExportDialog::TExportDialog(QWidget* parent, const TextureBitmap& texture, const TTextureInputs& inputs,
+                             const TExportChoice& earlier)
     : QDialog(parent), average_(TextureColors(texture).Average())
 {
     setObjectName(QStringLiteral("ExportDialog"));
@@ -120,10 +121,24 @@ TExportDialog::TExportDialog(QWidget* parent, const TextureBitmap& texture, cons
     layout->addLayout(MakeBudgetLine());
     layout->addLayout(MakeButtons());
     layout->addWidget(MakeCssBox());
+    for (Row& row : rows_)
+        if (QString::fromLatin1(InfoOf(row.Format).Name).toLower() == earlier.Format) {
+            row.Choice->setChecked(true);
+            formatKept_ = true;
+        }
+    if (earlier.Quality)
+        quality_->setValue(*earlier.Quality);
+    if (earlier.Budget && *earlier.Budget <= budget_->maximum()) {
+        budgetOn_->setChecked(true);
+        budget_->setValue(static_cast<int>(*earlier.Budget));
+    }
     StartMeasuring(texture, inputs);
 
-    for (const Row& row : rows_)
+    for (const Row& row : rows_) {
         connect(row.Choice, &QRadioButton::toggled, this, Guarded([this] { ShowSizes(); }));
+        // A format the user picks stays picked, and is kept for next time.
+        connect(row.Choice, &QRadioButton::clicked, this, [this] { formatKept_ = true; });
+    }
     connect(quality_, &QSpinBox::valueChanged, this, Guarded([this] { MeasureJpeg(); }));
     connect(budgetOn_, &QCheckBox::toggled, this, Guarded([this] { ShowSizes(); }));
     connect(budget_, &QSpinBox::valueChanged, this, Guarded([this] { ShowSizes(); }));
@@ -214,7 +229,7 @@ QWidget* TExportDialog::MakeCssBox()
     auto* cssBox = new QWidget(this);
     auto* cssLayout = new QGridLayout(cssBox);
     cssLayout->setContentsMargins(0, 0, 0, 0);
-    const auto cssLine = [&](int line, const QString& caption, const char* name, QLineEdit*& edit) {
+    const auto cssLine = [&](int line, const QString& caption, const QString& copied, const char* name, QLineEdit*& edit) {
         edit = new QLineEdit(cssBox);
         edit->setObjectName(QLatin1String(name));
         edit->setReadOnly(true);
@@ -225,15 +240,18 @@ QWidget* TExportDialog::MakeCssBox()
         copy->setObjectName(QStringLiteral("Copy") + QLatin1String(name));
         copy->setEnabled(false);
         copies_.append(copy);
-        connect(copy, &QPushButton::clicked, this, [edit] { QApplication::clipboard()->setText(edit->text()); });
+        connect(copy, &QPushButton::clicked, this, [this, edit, copied] {
+            QApplication::clipboard()->setText(edit->text());
+            emit Copied(copied);
+        });
         auto* label = new QLabel(caption, cssBox);
         cssLayout->addWidget(label, line, 0);
         cssLayout->addWidget(edit, line, 1);
         cssLayout->addWidget(copy, line, 2);
         return QList<QWidget*>{label, edit, copy};
     };
-    cssLine(0, tr("CSS:"), "CssRule", css_);
-    dataRow_ = cssLine(1, tr("With the file inside:"), "CssDataRule", dataCss_);
+    cssLine(0, tr("CSS:"), tr("Copied the CSS rule"), "CssRule", css_);
+    dataRow_ = cssLine(1, tr("With the file inside:"), tr("Copied the CSS rule with the file inside"), "CssDataRule", dataCss_);
     for (QWidget* part : dataRow_)
         KeepPlace(part);
     return cssBox;
@@ -320,8 +338,9 @@ void TExportDialog::ShowSizes()
         font.setBold(marked);
         row.Size->setFont(font);
     }
-    // A new mark picks its format; the user may still pick another.
-    if (best != marked_) {
+    // A new mark picks its format, unless the user's earlier format stays;
+    // the user may still pick another.
+    if (best != marked_ && !formatKept_) {
         marked_ = best;
         for (Row& row : rows_)
             if (best == row.Format)
@@ -383,6 +402,19 @@ void TExportDialog::Save()
     dataCss_->setCursorPosition(0);
     for (QPushButton* copy : copies_)
         copy->setEnabled(true);
+    emit Saved(QFile::decodeName(name.c_str()));
+}
+
+TExportChoice TExportDialog::Choice() const
+{
+    TExportChoice choice;
+    for (const Row& row : rows_)
+        if (formatKept_ && row.Choice->isChecked())
+            choice.Format = QString::fromLatin1(InfoOf(row.Format).Name).toLower();
+    choice.Quality = quality_->value();
+    if (budgetOn_->isChecked())
+        choice.Budget = budget_->value();
+    return choice;
 }
 
 }  // namespace velmora

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QString>
 
 #include "SizeMeter.h"
 #include "export/WebExport.h"
@@ -25,6 +26,16 @@ class QWidget;
 
 namespace velmora {
 
+// What the dialog was last left with, for the next time: the format chosen
+// ("png", "webp", "jpeg", "gif"; none: the smallest), the JPEG quality and
+// the byte budget, none when it was off.
+struct TExportChoice {
+    QString Format;
+    std::optional<int> Quality;
+    std::optional<qint64> Budget;
+    bool operator==(const TExportChoice&) const = default;
+};
+
 // "Export for the Web": the texture as PNG, lossless WebP, JPEG at a chosen
 // quality and GIF, each with the size of its file, made in the background
 // and shown as they come. Once all are known the smallest is marked and
@@ -38,7 +49,10 @@ namespace velmora {
 class TExportDialog : public QDialog {
     Q_OBJECT
 public:
-    TExportDialog(QWidget* parent, const TextureBitmap& texture, const TTextureInputs& inputs);
+    // Starts with the earlier choice: a format chosen then stays chosen
+    // rather than the smallest.
+    TExportDialog(QWidget* parent, const TextureBitmap& texture, const TTextureInputs& inputs,
+                  const TExportChoice& earlier = {});
     ~TExportDialog() override;
 
     // The size of the format's file, once made.
@@ -46,7 +60,14 @@ public:
     // What the work in the background has done.
     const TSizeMeter& Meter() const { return *meter_; }
 
+    TExportChoice Choice() const;
+
     void done(int result) override;
+
+signals:
+    // A file saved, and a rule copied: for the window's status line.
+    void Saved(const QString& file);
+    void Copied(const QString& what);
 
 private:
     // The dialog's parts, top to bottom.
@@ -84,6 +105,7 @@ private:
     QList<QPushButton*> copies_;  // of the rules, once there are some
     QList<QWidget*> dataRow_;  // the data: rule, shown for small files only
     std::optional<TextureFormat> marked_;  // the smallest, within the budget if one is set
+    bool formatKept_ = false;              // the earlier format, or one the user picked, stays chosen
     std::unique_ptr<TSizeMeter> meter_;
 };
 

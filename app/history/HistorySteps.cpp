@@ -29,6 +29,18 @@ void THistorySteps::Record(const TTextureInputs& inputs, Gesture gesture)
     gestureStep_ = gesture != 0;
 }
 
+void THistorySteps::Remove(const TTextureInputs& inputs)
+{
+    for (std::size_t k = steps_.size(); k-- > 0;)
+        if (k != cursor_ && steps_[k] == inputs) {
+            steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(k));
+            if (k < cursor_)
+                --cursor_;
+        }
+    gesture_ = 0;
+    gestureStep_ = false;
+}
+
 void THistorySteps::Restore(std::vector<TTextureInputs> steps)
 {
     if (steps.size() > limit_)

@@ -29,6 +29,9 @@ public:
     const TTextureInputs& GoBack();
     const TTextureInputs& GoForward();
 
+    // Takes every step of these inputs out but the current one; the user
+    // stays on the step they stood on.
+    void Remove(const TTextureInputs& inputs);
     // The steps an earlier run left, the newest last, standing on it.
     void Restore(std::vector<TTextureInputs> steps);
 

@@ -44,6 +44,8 @@ public:
     void EditParameters();
     // Makes the texture that a paste or a drop describes, as one step.
     void Take(const TTransfer& transfer);
+    // Brings back a texture of these inputs, as one step.
+    void Restore(const TTextureInputs& inputs) { Make(inputs); }
 
     // The preview's menu, opened at a point of the preview.
     QMenu* ShowMenu(QPoint at);

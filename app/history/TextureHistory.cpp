@@ -1,6 +1,14 @@
 #include "TextureHistory.h"
 
+#include <cstdio>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSlider>
+
+#include "HistoryFile.h"
+#include "app/gallery/TextureLibrary.h"
 
 #include "app/mainwindow/Main.h"
 
@@ -8,6 +16,11 @@ namespace velmora {
 
 TTextureHistory::TTextureHistory(TMainForm& form) : QObject(&form), form_(form)
 {
+    steps_.Restore(ReadInputsFile(QFile::encodeName(TTextureLibrary::HistoryFile()).toStdString()));
+    shown_ = steps_;
+    keep_.setSingleShot(true);
+    keep_.setInterval(1000);
+    connect(&keep_, &QTimer::timeout, this, &TTextureHistory::Keep);
     connect(&form, &TMainForm::TextureAsked, this, &TTextureHistory::Asked);
     connect(&form, &TMainForm::TextureRebuilt, this, &TTextureHistory::Made);
     connect(&form, &TMainForm::RebuildCancelled, this, &TTextureHistory::Cancelled);
@@ -22,6 +35,31 @@ void TTextureHistory::SetLimit(std::size_t limit)
     shown_.SetLimit(limit);
     for (THistorySteps& steps : making_)
         steps.SetLimit(limit);
+}
+
+void TTextureHistory::Keep()
+{
+    keep_.stop();
+    const std::vector<TTextureInputs>& all = shown_.Steps();
+    const std::vector<TTextureInputs> kept(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(all.size(), shown_.Cursor() + 1)));
+    const QString file = TTextureLibrary::HistoryFile();
+    try {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        WriteInputsFile(QFile::encodeName(file).toStdString(), kept);
+    } catch (const std::exception& error) {
+        // The history is a convenience: the window goes on without it.
+        std::fprintf(stderr, "velmora: cannot keep the history in %s: %s\n", qPrintable(file), error.what());
+    }
+}
+
+void TTextureHistory::Remove(const std::vector<TTextureInputs>& textures)
+{
+    for (const TTextureInputs& inputs : textures)
+        if (inputs != form_.TextureInputs()) {
+            steps_.Remove(inputs);
+            shown_.Remove(inputs);
+        }
+    Keep();
 }
 
 void TTextureHistory::Undo()
@@ -86,6 +124,7 @@ void TTextureHistory::Made()
         return;
     shown_ = std::move(making_.front());
     making_.pop_front();
+    keep_.start();
 }
 
 void TTextureHistory::Cancelled()

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include <QObject>
+#include <QTimer>
 
 #include "HistorySteps.h"
 
@@ -27,6 +28,14 @@ public:
     void Undo();
     void Redo();
     const THistorySteps& Steps() const { return steps_; }
+    // Takes these textures out of the history, all but the one on show.
+    void Remove(const std::vector<TTextureInputs>& textures);
+
+    // The history is kept in the state folder across runs: read when the
+    // window is made, so that Undo goes back into the earlier run, and
+    // written, up to the step on show, a moment after each texture and
+    // when the window closes.
+    void Keep();
     // Tests keep fewer steps than the user's thousand.
     void SetLimit(std::size_t limit);
 
@@ -43,6 +52,7 @@ private:
     void SliderMoving();
 
     TMainForm& form_;
+    QTimer keep_;
     THistorySteps steps_;
     // As the history stood when the texture on show was asked for, and when
     // the one being made and the one waiting were.

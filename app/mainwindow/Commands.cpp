@@ -8,6 +8,7 @@
 
 #include "Main.h"
 #include "app/ErrorDisplay.h"
+#include "app/gallery/Gallery.h"
 #include "app/history/TextureCommands.h"
 
 namespace velmora {
@@ -158,6 +159,7 @@ TCommands* MakeCommands(TMainForm& form)
     // Undo, Redo, Copy Image, Copy Command, Paste and Texture Parameters, which
     // the preview's menu lists too.
     form.TextureCommands = new TTextureCommands(form, *commands);
+    form.Gallery = new TGallery(form, *commands);
     form.ExportForWebAction = commands->Add(form.TabSheet1, TMainForm::tr("Export for the Web\u2026"),
                                            key(Qt::CTRL | Qt::Key_E), [&form] { form.ExportForWebClick(); });
     commands->AddButton(form.TabSheet2, form.ColorFontBtn, key(Qt::CTRL | Qt::Key_F));

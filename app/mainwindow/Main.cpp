@@ -37,6 +37,9 @@
 #include "app/dialogs/FileDialogs.h"
 #include "app/dialogs/LongWork.h"
 #include "app/dialogs/Size.h"
+#include "app/gallery/Gallery.h"
+#include "app/history/TextureCommands.h"
+#include "app/history/TextureHistory.h"
 #include "app/settings/KeptSettings.h"
 #include "export/SaveTexture.h"
 #include "platform/WorkingFolder.h"
@@ -135,6 +138,8 @@ void TMainForm::FormCreate()
 void TMainForm::FormClose()
 {
     WriteSettings(KeptSettings());
+    TextureCommands->History->Keep();
+    Gallery->Library.DropThumbnailsBut(TextureCommands->History->Steps().Steps());
     Working.Remove();
 }
 

@@ -18,6 +18,7 @@
 
 #include "BackgroundJob.h"
 #include "app/browser/OriginalPictures.h"
+#include "app/dialogs/ExportDialog.h"
 #include "app/history/TextureCache.h"
 #include "app/settings/KeptSettings.h"
 #include "html/TestPage.h"
@@ -38,6 +39,7 @@ class QToolButton;
 namespace velmora {
 
 class TColorDialog;
+class TGallery;
 class TCommands;
 class TContrastLabel;
 class TOpenDialog;
@@ -101,6 +103,8 @@ public:
     TStatusLine* Status;
     // History, clipboard, parameters, the preview's menu, drag and drop.
     TTextureCommands* TextureCommands = nullptr;
+    // The favourites and the "Textures" window.
+    TGallery* Gallery = nullptr;
 
     // The window's data; the size dialog reads and sets the texture size.
     float WaveGain = 0;
@@ -128,11 +132,7 @@ public:
     TKeptSettings KeptSettings() const;
     void ResetToDefaults();
     // The export dialog's last format, quality and byte budget.
-    struct TExportChoice {
-        QString Format;
-        std::optional<int> Quality;
-        std::optional<qint64> Budget;
-    } ExportChoice;
+    TExportChoice ExportChoice;
 
     // The one path by which the texture changes: size, generate, paint,
     // write the working copy for the test page and, while one is chosen, the

@@ -24,8 +24,11 @@ void TMainForm::ApplySettings(const TKeptSettings& kept)
     ShowContrastValue();
     SmoothBtn->setChecked(kept.Smooth.value_or(true));
     TileBtn->setChecked(kept.Tile.value_or(true));
+    // The test page stays as it comes until a colour is chosen.
     ColorDialog2->SetColor(kept.FontColor.value_or(clBlack));
-    Memo1.SetFontColor(ColorDialog2->Color());
+    Memo1 = TestPageTemplate();
+    if (kept.FontColor)
+        Memo1.SetFontColor(*kept.FontColor);
     SavePictureDialog1->FirstFolder = kept.SaveFolder;
     SelHTML->FirstFolder = kept.PageFolder;
     SelBG->FirstFolder = kept.BackgroundFolder;
@@ -43,7 +46,8 @@ TKeptSettings TMainForm::KeptSettings() const
     kept.Contrast = shown_.Contrast;
     kept.Smooth = shown_.Smooth;
     kept.Tile = TileBtn->isChecked();
-    kept.FontColor = ColorDialog2->Color();
+    if (Memo1.Lines() != TestPageTemplate().Lines())
+        kept.FontColor = ColorDialog2->Color();
     kept.SaveFolder = SavePictureDialog1->Folder();
     kept.PageFolder = SelHTML->Folder();
     kept.BackgroundFolder = SelBG->Folder();

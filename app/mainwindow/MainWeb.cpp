@@ -15,6 +15,7 @@
 #include <QWebEngineScript>
 
 #include "Main.h"
+#include "StatusLine.h"
 #include "app/ErrorDisplay.h"
 #include "app/browser/ContrastLabel.h"
 #include "app/browser/WebBrowser.h"
@@ -147,8 +148,11 @@ void TMainForm::ContrastLabelClick()
 
 void TMainForm::ExportForWebClick()
 {
-    TExportDialog dialog(this, Texture(), TextureInputs());
+    TExportDialog dialog(this, Texture(), TextureInputs(), ExportChoice);
+    connect(&dialog, &TExportDialog::Saved, Status, &TStatusLine::SaySaved);
+    connect(&dialog, &TExportDialog::Copied, Status, &TStatusLine::Say);
     dialog.exec();
+    ExportChoice = dialog.Choice();
 }
 
 }  // namespace velmora

@@ -10,6 +10,8 @@
 #include <list>
 
 #include <QAbstractItemView>
+#include <QListWidget>
+#include <QSlider>
 #include <QClipboard>
 #include <QMenu>
 #include <QCompleter>
@@ -27,6 +29,8 @@
 #include "AppTest.h"
 #include "app/Controls.h"
 #include "app/dialogs/LongWork.h"
+#include "app/gallery/Gallery.h"
+#include "app/gallery/GalleryWindow.h"
 #include "app/mainwindow/Commands.h"
 #include "app/mainwindow/StatusLine.h"
 #include "export/Png.h"
@@ -456,6 +460,55 @@ private slots:
         key("ctrl+q");
         QTRY_VERIFY(!MainForm->isVisible());
         QVERIFY(!QFileInfo::exists(working));
+    }
+    // Quit by the real keyboard and started again, the window shows the
+    // settings it was left with, Undo goes back to the last run's texture,
+    // and a favourite marked then comes back by a click in the gallery.
+    void keptAcrossRestarts()
+    {
+        const auto key = [](const char* keys) {
+            QProcess run;
+            run.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QLatin1String(keys)});
+            QVERIFY(run.waitForFinished() && run.exitCode() == 0);
+        };
+        const TTextureInputs liked{0.25f, 0.5f, 64, 48, 35, false, 0x00C08040};
+        const TTextureInputs last{0.75f, 0.125f, 120, 90, 42, true, 0x00204080};
+        QTemporaryDir home;
+        {
+            TProgram program(home.path());
+            for (const TTextureInputs& inputs : {liked, last}) {
+                MainForm->ShowInputs(inputs);
+                MainForm->RebuildTexture();
+                AwaitTexture();
+                if (inputs == liked) {
+                    key("ctrl+d");
+                    QTRY_VERIFY(MainForm->Gallery->FavouriteCommand->isChecked());
+                }
+            }
+            key("ctrl+q");
+            QTRY_VERIFY(!MainForm->isVisible());
+        }
+        TProgram program(home.path());
+        TTextureInputs shown = MainForm->TextureInputs();
+        shown.WaveGain = last.WaveGain, shown.RingFreq = last.RingFreq;
+        QCOMPARE(shown, last);
+        QCOMPARE(MainForm->ContrastBar->value(), last.Contrast);
+        key("ctrl+z");
+        QTRY_COMPARE(MainForm->TextureInputs(), last);
+        AwaitTexture();
+        QCOMPARE(FileBytes(MainForm->TempDir + WorkingTextureName), Bmp8Of(MadeDirectly(last)));
+
+        key("ctrl+l");
+        TGalleryWindow* gallery = nullptr;
+        QTRY_VERIFY((gallery = MainForm->findChild<TGalleryWindow*>()) && gallery->isActiveWindow());
+        QCOMPARE(gallery->Favourites->count(), 1);
+        const QPoint at = gallery->Favourites->viewport()->mapTo(gallery, gallery->Favourites->visualItemRect(gallery->Favourites->item(0)).center());
+        TPointer pointer;
+        pointer.Do({"mousemove", "--window", QString::number(gallery->winId()), QString::number(at.x()), QString::number(at.y()),
+                    "click", "1"});
+        QTRY_COMPARE(MainForm->TextureInputs(), liked);
+        AwaitTexture();
+        QCOMPARE(FileBytes(MainForm->TempDir + WorkingTextureName), Bmp8Of(MadeDirectly(liked)));
     }
 };
 

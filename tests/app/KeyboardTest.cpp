@@ -66,6 +66,7 @@ constexpr Unbuttoned OtherCommands[] = {
     {0, "Copy Command", "Ctrl+Shift+C"},
     {0, "Paste", "Ctrl+V"},
     {0, "Texture Parameters\u2026", "Ctrl+I"},
+    {0, "Favourite", "Ctrl+D"},
     {0, "Export for the Web\u2026", "Ctrl+E"},
     {1, "Readable Text Color\u2026", ""},
 };

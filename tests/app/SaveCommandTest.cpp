@@ -398,19 +398,22 @@ private slots:
         QCOMPARE(FilesBelow(program.StartFolder.path()), QStringList());
     }
 
-    // Qt's dialogs would keep the folders visited in the user's settings.
-    void nothingIsKeptBetweenRuns()
+    // Qt's dialogs would keep the folders visited in settings of their own:
+    // the program's settings file is all there is.
+    void onlyTheProgramKeepsSettings()
     {
+        QTemporaryDir home;
         {
-            TProgram program;
+            TProgram program(home.path());
             ModalSequence save({ConfirmFile(program.UserTemp.filePath(QStringLiteral("kept")), 2)});
             MainForm->SaveBtn->click();
             QCOMPARE(save.Met, 1u);
             QVERIFY(QFile::exists(program.UserTemp.filePath(QStringLiteral("kept.bmp"))));
         }
-        const QDir settings(qEnvironmentVariable("XDG_CONFIG_HOME"));
-        QVERIFY(settings.exists());
-        QCOMPARE(settings.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        const QDir settings(home.filePath(QStringLiteral("XDG_CONFIG_HOME")));
+        QCOMPARE(settings.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("velmora")});
+        QCOMPARE(QDir(settings.filePath(QStringLiteral("velmora"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("velmora.conf")});
     }
 };
 
