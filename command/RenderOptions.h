@@ -37,11 +37,14 @@ struct RenderOptions {
     TColor Color = clAqua;
     int Contrast = 20;
     bool Smooth = true;
+    bool Dark = false;                              // the texture's dark twin instead of the texture
+    bool Pair = false;                              // the texture and its dark twin, under DarkTwinName(Output)
     std::optional<TextureFormat> Format;            // unset: chosen by the output name's extension
     std::optional<int> WebpEffort = std::nullopt;   // unset: the program's own WebP encoder
     std::optional<int> JpegQuality = std::nullopt;  // unset: the writer's own, as the window's Save
     bool Json = false;                              // a JSON object instead of the parameter line
     std::optional<TColor> TextColor;                // its worst contrast on the texture, in the JSON
+    std::optional<TColor> DarkTextColor;            // --pair: its worst contrast on the dark twin
     CssForm Css = CssForm::None;                    // the CSS rule instead of the parameter line
     std::optional<int> Count;                       // textures of consecutive seeds, "{seed}" in Output
     bool Help = false;
