@@ -287,6 +287,17 @@ TextureFormat OutputFormat(const RenderOptions& options)
     return options.Format ? *options.Format : FormatByExtension(options.Output);
 }
 
+RenderOptions DarkTwinOptions(const RenderOptions& options)
+{
+    RenderOptions dark = options;
+    dark.Pair = false;
+    dark.Dark = true;
+    dark.Output = DarkTwinName(options.Output);
+    dark.TextColor = options.DarkTextColor;
+    dark.DarkTextColor.reset();
+    return dark;
+}
+
 RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments)
 {
     RenderOptions options;

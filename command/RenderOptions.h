@@ -67,6 +67,10 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments);
 // otherwise. The same in every locale.
 std::optional<float> TextureParameterOf(const std::string& text);
 
+// The options of the dark twin that --pair writes beside the texture: --dark,
+// its own name and the text colour for it.
+RenderOptions DarkTwinOptions(const RenderOptions& options);
+
 // The form to write: --format when given, else the output name's extension,
 // where the renderer also knows ".png" and ".webp" (exactly, as the others).
 TextureFormat OutputFormat(const RenderOptions& options);

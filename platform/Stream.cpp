@@ -161,6 +161,8 @@ void TFileStream::Close()
 
 void TFileStream::Finish()
 {
+    if (finished_)
+        return;
     if (!file_)
         throw StreamWriteError();
     // An earlier file must not give way to one still in the disk cache; a new
@@ -177,6 +179,7 @@ void TFileStream::Finish()
         RemoveTemporary();
         throw StreamWriteError(error);
     }
+    finished_ = true;
 }
 
 void TFileStream::PutInPlace(bool keepEarlier)

@@ -116,13 +116,14 @@ public:
     // Flushes the bytes (to the disk, for a durable file that replaces
     // another) and puts the file in the target's place.
     void Close();
+    // The first half of Close: the bytes flushed, failing as Close does,
+    // the file not yet in place. Finished once, it stays finished.
+    void Finish();
 
 private:
     friend void CloseTogether(TFileStream& first, TFileStream& second);
-    // Close in its steps: the bytes flushed, then the file put in place,
-    // keeping the earlier file under a second name when asked, until it is
-    // given back or dropped.
-    void Finish();
+    // The second half: the file put in place, keeping the earlier file under
+    // a second name when asked, until it is given back or dropped.
     void PutInPlace(bool keepEarlier);
     void GiveBack();
     void DropEarlier();
@@ -138,6 +139,7 @@ private:
     std::optional<RemovalOnSignal> removal_;  // the temporary, until renamed or removed
     std::string earlier_;                     // the replaced file's second name, while kept
     std::optional<RemovalOnSignal> earlierRemoval_;
+    bool finished_ = false;
     bool placed_ = false;
 };
 
