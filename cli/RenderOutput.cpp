@@ -29,35 +29,58 @@ private:
 
 }  // namespace
 
-std::uint64_t WriteRenderedTexture(const TextureBitmap& texture, const RenderOptions& options,
-                                   const TextureParameters& parameters, std::vector<std::uint8_t>* copy)
+TextureOutput::TextureOutput(const RenderOptions& options) : options_(options)
 {
-    TextureFileOptions fileOptions;
-    fileOptions.Comment = ReproducingCommand(options, parameters);
-    fileOptions.WebpEffort = options.WebpEffort;
-    if (options.JpegQuality)
-        fileOptions.JpegQuality = *options.JpegQuality;
-    std::uint64_t written = 0;
-    const auto writeTo = [&](auto& stream) {
-        TCountingStream watched(stream, copy);
-        WriteTexture(texture, OutputFormat(options), watched, fileOptions);
-        stream.Close();
-        written = watched.Count();
-    };
+    if (options.Output != "-")
+        file_.emplace(options.Output);
+}
+
+template <typename Step>
+void TextureOutput::Named(Step step)
+{
     try {
-        if (options.Output == "-") {
-            TStdoutStream out;
-            writeTo(out);
-        } else {
-            TFileStream file(options.Output);
-            writeTo(file);
-        }
+        step();
     } catch (const StreamWriteError& error) {
         // The stream knows no name; here is where the bytes were going.
-        throw FileError(options.Output == "-" ? "Cannot write to standard output" : "Cannot write file " + options.Output,
+        throw FileError(file_ ? "Cannot write file " + options_.Output : "Cannot write to standard output",
                         error.Reason().c_str());
     }
+}
+
+std::uint64_t TextureOutput::Write(const TextureBitmap& texture, const TextureParameters& parameters,
+                                   std::vector<std::uint8_t>* copy)
+{
+    TextureFileOptions fileOptions;
+    fileOptions.Comment = ReproducingCommand(options_, parameters);
+    fileOptions.WebpEffort = options_.WebpEffort;
+    if (options_.JpegQuality)
+        fileOptions.JpegQuality = *options_.JpegQuality;
+    std::uint64_t written = 0;
+    Named([&] {
+        TStdoutStream out;
+        TCountingStream watched(file_ ? static_cast<TStream&>(*file_) : out, copy);
+        WriteTexture(texture, OutputFormat(options_), watched, fileOptions);
+        written = watched.Count();
+    });
     return written;
+}
+
+void TextureOutput::Close()
+{
+    Named([&] {
+        if (file_)
+            file_->Close();
+        else
+            TStdoutStream().Close();
+    });
+}
+
+void CloseTogether(TextureOutput& first, TextureOutput& second)
+{
+    // Flushed one by one, so that a failure names its file; put in place together.
+    first.Named([&] { first.file_->Finish(); });
+    second.Named([&] { second.file_->Finish(); });
+    CloseTogether(*first.file_, *second.file_);
 }
 
 }  // namespace velmora

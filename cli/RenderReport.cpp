@@ -95,12 +95,53 @@ std::string CommentName(std::string_view name)
     return comment;
 }
 
+std::string CssFor(const RenderOptions& options, const WrittenFile& file)
+{
+    const TColor fallback = file.Colors->Average();
+    if (options.Css == CssForm::Data)
+        return CssDataRule(fallback, OutputFormat(options), file.Copy);
+    return CssRule(fallback, file.Name);
+}
+
+// The texture's rule; of a pair, the dark twin's follows for pages in the
+// dark scheme, nested as in the rule of the element it is pasted into.
 std::string CssFor(const RenderOptions& options, const RenderedTexture& rendered)
 {
-    const TColor fallback = rendered.Colors->Average();
-    if (options.Css == CssForm::Data)
-        return CssDataRule(fallback, OutputFormat(options), rendered.Copy);
-    return CssRule(fallback, rendered.File);
+    const std::string light = CssFor(options, rendered.File);
+    if (!rendered.DarkTwin)
+        return light;
+    return light + " @media (prefers-color-scheme: dark) { " + CssFor(DarkTwinOptions(options), *rendered.DarkTwin) +
+           " }";
+}
+
+using JsonFields = std::vector<std::pair<const char*, std::string>>;
+
+std::string Color(TColor c) { return JsonString(WebColor(c)); }
+
+// The colours of a file, and the text colour's worst contrast on them when asked.
+void AddColors(JsonFields& fields, const TextureColors& colors, const std::optional<TColor>& text)
+{
+    fields.insert(fields.end(), {{"average_color", Color(colors.Average())},
+                                 {"darkest_color", Color(colors.Darkest())},
+                                 {"lightest_color", Color(colors.Lightest())}});
+    if (!text)
+        return;
+    const double ratio = colors.WorstContrast(*text);
+    fields.insert(fields.end(), {{"contrast_ratio", RatioText(ratio, 2)},
+                                 {"wcag_aa", ratio >= AaContrast ? "true" : "false"},
+                                 {"wcag_aaa", ratio >= AaaContrast ? "true" : "false"}});
+}
+
+// The dark twin's file of a pair, as the texture's own is described.
+std::string DarkFileJson(const RenderOptions& options, const RenderedTexture& rendered)
+{
+    const RenderOptions dark = DarkTwinOptions(options);
+    const WrittenFile& file = *rendered.DarkTwin;
+    JsonFields fields{{"command", JsonString(ReproducingCommand(dark, rendered.Parameters))},
+                      {"file", JsonString(file.Name)},
+                      {"bytes", std::to_string(file.Bytes)}};
+    AddColors(fields, *file.Colors, dark.TextColor);
+    return Json(fields);
 }
 
 }  // namespace
@@ -108,18 +149,17 @@ std::string CssFor(const RenderOptions& options, const RenderedTexture& rendered
 std::string RenderReport(const RenderOptions& options, const RenderedTexture& rendered)
 {
     const TextureParameters& p = rendered.Parameters;
+    const WrittenFile& file = rendered.File;
     // A line of a batch names its seed and its file, which may hold blanks: last.
     const std::string seed = options.Count ? std::to_string(*options.Seed) : std::string();
     if (!options.Json && options.Css != CssForm::None)
-        return options.Count ? "/* seed=" + seed + " file=" + CommentName(rendered.File) + " */ " + CssFor(options, rendered)
+        return options.Count ? "/* seed=" + seed + " file=" + CommentName(file.Name) + " */ " + CssFor(options, rendered)
                              : CssFor(options, rendered);
     if (!options.Json) {
         const std::string line = "wave-gain=" + ParameterText(p.WaveGain) + " ring-freq=" + ParameterText(p.RingFreq);
-        return options.Count ? "seed=" + seed + " " + line + " file=" + rendered.File : line;
+        return options.Count ? "seed=" + seed + " " + line + " file=" + file.Name : line;
     }
-    const TextureColors& colors = *rendered.Colors;
-    const auto color = [](TColor c) { return JsonString(WebColor(c)); };
-    std::vector<std::pair<const char*, std::string>> fields;
+    JsonFields fields;
     if (options.Count)
         fields.emplace_back("seed", seed);
     fields.insert(fields.end(), {
@@ -129,20 +169,17 @@ std::string RenderReport(const RenderOptions& options, const RenderedTexture& re
         {"width", std::to_string(options.Width)},
         {"height", std::to_string(options.Height)},
         {"contrast", std::to_string(options.Contrast)},
-        {"color", color(options.Color)},
-        {"smooth", options.Smooth ? "true" : "false"},
-        {"file", JsonString(rendered.File)},
+        {"color", Color(options.Color)},
+        {"smooth", options.Smooth ? "true" : "false"}});
+    if (options.Dark)
+        fields.emplace_back("dark", "true");
+    fields.insert(fields.end(), {
+        {"file", JsonString(file.Name)},
         {"format", JsonString(FormatName(OutputFormat(options)))},
-        {"bytes", std::to_string(rendered.Bytes)},
-        {"average_color", color(colors.Average())},
-        {"darkest_color", color(colors.Darkest())},
-        {"lightest_color", color(colors.Lightest())}});
-    if (options.TextColor) {
-        const double ratio = colors.WorstContrast(*options.TextColor);
-        fields.insert(fields.end(), {{"contrast_ratio", RatioText(ratio, 2)},
-                                     {"wcag_aa", ratio >= AaContrast ? "true" : "false"},
-                                     {"wcag_aaa", ratio >= AaaContrast ? "true" : "false"}});
-    }
+        {"bytes", std::to_string(file.Bytes)}});
+    AddColors(fields, *file.Colors, options.TextColor);
+    if (rendered.DarkTwin)
+        fields.emplace_back("dark_file", DarkFileJson(options, rendered));
     if (options.Css != CssForm::None)
         fields.emplace_back("css", JsonString(CssFor(options, rendered)));
     return Json(fields);

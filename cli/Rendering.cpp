@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "RenderOutput.h"
+#include "texture/DarkVariant.h"
 #include "texture/GenerateTexture.h"
 
 namespace velmora {
@@ -29,6 +30,19 @@ int WorkerCount(const RenderOptions& options)
     return std::clamp(static_cast<int>(std::min<double>(fitting, cores)), 1, *options.Count);
 }
 
+// Writes the texture and keeps what its report needs.
+WrittenFile Written(TextureOutput& output, const TextureBitmap& texture, const RenderOptions& options,
+                    const TextureParameters& parameters)
+{
+    WrittenFile file;
+    file.Name = options.Output;
+    // Before the file: once it is written, little is left that could fail before its report.
+    if (options.Json || options.Css != CssForm::None)
+        file.Colors.emplace(texture);
+    file.Bytes = output.Write(texture, parameters, options.Css == CssForm::Data ? &file.Copy : nullptr);
+    return file;
+}
+
 }  // namespace
 
 RenderedTexture RenderTexture(const RenderOptions& options, const TextureParameters& parameters)
@@ -36,14 +50,23 @@ RenderedTexture RenderTexture(const RenderOptions& options, const TextureParamet
     TextureBitmap texture(options.Width, options.Height);
     texture.SetPalette(MakeTintPalette(options.Color));
     GenerateTexture(texture, options.Smooth, parameters.WaveGain, parameters.RingFreq, ContrastOf(options.Contrast));
-    RenderedTexture rendered;
-    rendered.File = options.Output;
-    rendered.Parameters = parameters;
-    // Before the file: once it is written, little is left that could fail before its report.
-    if (options.Json || options.Css != CssForm::None)
-        rendered.Colors.emplace(texture);
-    rendered.Bytes = WriteRenderedTexture(texture, options, parameters,
-                                          options.Css == CssForm::Data ? &rendered.Copy : nullptr);
+    RenderedTexture rendered{parameters, {}, {}};
+    if (!options.Pair) {
+        if (options.Dark)
+            MakeDark(texture, ContrastOf(options.Contrast));
+        TextureOutput output(options);
+        rendered.File = Written(output, texture, options, parameters);
+        output.Close();
+        return rendered;
+    }
+    // Both names are opened first: one that cannot be written stops the
+    // pair before a byte is written. The twin is made in place of the texture.
+    const RenderOptions dark = DarkTwinOptions(options);
+    TextureOutput light(options), twin(dark);
+    rendered.File = Written(light, texture, options, parameters);
+    MakeDark(texture, ContrastOf(options.Contrast));
+    rendered.DarkTwin = Written(twin, texture, dark, parameters);
+    CloseTogether(light, twin);
     return rendered;
 }
 

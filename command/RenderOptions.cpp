@@ -22,10 +22,10 @@ std::string Range(int least, int greatest)
 
 const std::string RenderUsage =
     "usage: velmora-render -o FILE|- [--size WxH] [--seed N | --params WAVEGAIN,RINGFREQ] "
-    "[--color RRGGBB] [--contrast " + Range(MinContrast, MaxContrast) + "] [--no-smooth] "
+    "[--color RRGGBB] [--contrast " + Range(MinContrast, MaxContrast) + "] [--no-smooth] [--dark | --pair] "
     "[--format bmp24|bmp8|jpeg|gif|png|webp] [--webp-effort " + Range(0, MaxWebpEffort) + "] "
     "[--jpeg-quality " + Range(MinJpegQuality, MaxJpegQuality) + "] "
-    "[--json [--text-color RRGGBB]] [--css[=data]] [--count N] [--version]";
+    "[--json [--text-color RRGGBB] [--dark-text-color RRGGBB]] [--css[=data]] [--count N] [--version]";
 
 const std::string RenderHelp =
     "  -o, --output FILE|-   the file to write; - is standard output\n"
@@ -35,17 +35,24 @@ const std::string RenderHelp =
     "  --color RRGGBB        the tint (00FFFF); also #RRGGBB, quoted in a shell: '#3366CC'\n"
     "  --contrast " + Range(MinContrast, MaxContrast) + "     (20)\n"
     "  --no-smooth           no smoothing pass\n"
+    "  --dark                the dark twin: the same pattern at the dark end of the palette, for a\n"
+    "                        page's dark colour scheme\n"
+    "  --pair                write the texture and its dark twin, named with -dark before the\n"
+    "                        extension: bg.png and bg-dark.png, both or neither\n"
     "  --format FORMAT       bmp24, bmp8, jpeg, gif, png or webp (default: by the name's extension)\n"
     "  --webp-effort " + Range(0, MaxWebpEffort) + "    a WebP by libwebp's preset, 0 fastest to 9 smallest, not the program's own encoder\n"
     "  --jpeg-quality " + Range(MinJpegQuality, MaxJpegQuality) + " the JPEG's quality (100, as the window's Save)\n"
     "  --json                print a JSON object instead of the parameter line: the command, the\n"
     "                        parameters, the file, its format and size, and the texture's average,\n"
-    "                        darkest and lightest colour\n"
+    "                        darkest and lightest colour; with --pair the dark twin's as dark_file\n"
     "  --text-color RRGGBB   with --json: add the text colour's worst contrast on the texture\n"
     "                        (contrast_ratio) and whether it reaches WCAG AA and AAA; #RRGGBB too\n"
+    "  --dark-text-color RRGGBB  with --json --pair: the same for a text colour on the dark twin\n"
     "  --css                 print the CSS rule for the file instead of the parameter line:\n"
     "                        background: #RRGGBB url(\"NAME\") repeat;  (the texture's average colour)\n"
     "  --css=data            the same rule with the file inside it as a data: URI\n"
+    "                        either with --pair: the texture's rule, then the dark twin's inside\n"
+    "                        @media (prefers-color-scheme: dark) { ... }\n"
     "  --count N             render N (" + Range(1, MaxCount) + ") textures of the seeds S, S+1, ... in parallel, S from\n"
     "                        --seed or at random; {seed} in FILE stands for each seed (required for N > 1);\n"
     "                        each line names its seed and file\n"
@@ -205,6 +212,8 @@ const OptionHandler Handlers[] = {
     {"--params", "", Takes::Value, [](const auto& v, RenderOptions& o) { ParseParams(*v, o); }},
     {"--color", "", Takes::Value, [](const auto& v, RenderOptions& o) { o.Color = ParseColor(*v); }},
     {"--text-color", "", Takes::Value, [](const auto& v, RenderOptions& o) { o.TextColor = ParseColor(*v); }},
+    {"--dark-text-color", "", Takes::Value,
+     [](const auto& v, RenderOptions& o) { o.DarkTextColor = ParseColor(*v); }},
     {"--json", "", Takes::Nothing, [](const auto&, RenderOptions& o) { o.Json = true; }},
     {"--css", "", Takes::OptionalValue, ParseCss},
     {"--count", "", Takes::Value, [](const auto& v, RenderOptions& o) { o.Count = ParseWithin(*v, 1, MaxCount, "count"); }},
@@ -217,6 +226,8 @@ const OptionHandler Handlers[] = {
          o.JpegQuality = ParseWithin(*v, MinJpegQuality, MaxJpegQuality, "JPEG quality");
      }},
     {"--no-smooth", "", Takes::Nothing, [](const auto&, RenderOptions& o) { o.Smooth = false; }},
+    {"--dark", "", Takes::Nothing, [](const auto&, RenderOptions& o) { o.Dark = true; }},
+    {"--pair", "", Takes::Nothing, [](const auto&, RenderOptions& o) { o.Pair = true; }},
     {"--format", "", Takes::Value, [](const auto& v, RenderOptions& o) { ParseFormat(*v, o); }},
 };
 
@@ -239,6 +250,12 @@ void CheckCombinations(const RenderOptions& options)
         throw UsageError("--text-color goes with --json");
     if (options.Css == CssForm::Rule && options.Output == "-")
         throw UsageError("--css names the file, which standard output has not; --css=data carries it");
+    if (options.Dark && options.Pair)
+        throw UsageError("--dark and --pair exclude each other: --pair writes the dark twin beside the texture");
+    if (options.Pair && options.Output == "-")
+        throw UsageError("--pair writes two files, standard output takes one");
+    if (options.DarkTextColor && !(options.Json && options.Pair))
+        throw UsageError("--dark-text-color goes with --json --pair; the one file of --dark takes --text-color");
     if (!options.Count)
         return;
     if (options.Parameters)
@@ -268,6 +285,17 @@ std::optional<float> TextureParameterOf(const std::string& text)
 TextureFormat OutputFormat(const RenderOptions& options)
 {
     return options.Format ? *options.Format : FormatByExtension(options.Output);
+}
+
+RenderOptions DarkTwinOptions(const RenderOptions& options)
+{
+    RenderOptions dark = options;
+    dark.Pair = false;
+    dark.Dark = true;
+    dark.Output = DarkTwinName(options.Output);
+    dark.TextColor = options.DarkTextColor;
+    dark.DarkTextColor.reset();
+    return dark;
 }
 
 RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments)

@@ -37,11 +37,14 @@ struct RenderOptions {
     TColor Color = clAqua;
     int Contrast = 20;
     bool Smooth = true;
+    bool Dark = false;                              // the texture's dark twin instead of the texture
+    bool Pair = false;                              // the texture and its dark twin, under DarkTwinName(Output)
     std::optional<TextureFormat> Format;            // unset: chosen by the output name's extension
     std::optional<int> WebpEffort = std::nullopt;   // unset: the program's own WebP encoder
     std::optional<int> JpegQuality = std::nullopt;  // unset: the writer's own, as the window's Save
     bool Json = false;                              // a JSON object instead of the parameter line
     std::optional<TColor> TextColor;                // its worst contrast on the texture, in the JSON
+    std::optional<TColor> DarkTextColor;            // --pair: its worst contrast on the dark twin
     CssForm Css = CssForm::None;                    // the CSS rule instead of the parameter line
     std::optional<int> Count;                       // textures of consecutive seeds, "{seed}" in Output
     bool Help = false;
@@ -63,6 +66,10 @@ RenderOptions ParseRenderOptions(const std::vector<std::string>& arguments);
 // around it allowed, whose float is finite and greater than zero; none
 // otherwise. The same in every locale.
 std::optional<float> TextureParameterOf(const std::string& text);
+
+// The options of the dark twin that --pair writes beside the texture: --dark,
+// its own name and the text colour for it.
+RenderOptions DarkTwinOptions(const RenderOptions& options);
 
 // The form to write: --format when given, else the output name's extension,
 // where the renderer also knows ".png" and ".webp" (exactly, as the others).

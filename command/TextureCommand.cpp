@@ -19,16 +19,18 @@ std::string ParameterText(float parameter)
 std::string ReproducingCommand(const RenderOptions& options, const TextureParameters& parameters)
 {
     char line[160];
-    std::snprintf(line, sizeof line, "velmora-render --size %dx%d --params %s,%s --contrast %d --color %02X%02X%02X%s",
+    std::snprintf(line, sizeof line, "velmora-render --size %dx%d --params %s,%s --contrast %d --color %02X%02X%02X%s%s",
                   options.Width, options.Height, ParameterText(parameters.WaveGain).c_str(),
                   ParameterText(parameters.RingFreq).c_str(), options.Contrast, RedOf(options.Color),
-                  GreenOf(options.Color), BlueOf(options.Color), options.Smooth ? "" : " --no-smooth");
+                  GreenOf(options.Color), BlueOf(options.Color), options.Smooth ? "" : " --no-smooth",
+                  options.Dark ? " --dark" : "");
     return line;
 }
 
-std::string TextureComment(const TTextureInputs& inputs)
+std::string TextureComment(const TTextureInputs& inputs, bool Dark)
 {
     RenderOptions options;
+    options.Dark = Dark;
     options.Width = inputs.Width;
     options.Height = inputs.Height;
     options.Contrast = inputs.Contrast;
@@ -37,7 +39,9 @@ std::string TextureComment(const TTextureInputs& inputs)
     return ReproducingCommand(options, {inputs.WaveGain, inputs.RingFreq});
 }
 
-TTextureInputs InputsOfCommand(std::string_view line)
+TTextureInputs InputsOfCommand(std::string_view line) { return TextureOfCommand(line).Inputs; }
+
+CommandTexture TextureOfCommand(std::string_view line)
 {
     const auto notACommand = [] { return std::runtime_error("The text is not a velmora-render command line"); };
     std::vector<std::string> words;
@@ -75,8 +79,9 @@ TTextureInputs InputsOfCommand(std::string_view line)
     } else {
         throw namesNone("it needs --params WAVEGAIN,RINGFREQ or --seed N");
     }
-    return {parameters.WaveGain, parameters.RingFreq, options.Width, options.Height,
-            options.Contrast,    options.Smooth,      options.Color};
+    return {{parameters.WaveGain, parameters.RingFreq, options.Width, options.Height, options.Contrast,
+             options.Smooth, options.Color},
+            options.Dark};
 }
 
 }  // namespace velmora

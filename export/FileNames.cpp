@@ -13,6 +13,11 @@ std::string ChangeFileExt(const std::string& name, const std::string& extension)
     return name.substr(0, name.size() - ExtractFileExt(name).size()) + extension;
 }
 
+std::string DarkTwinName(const std::string& name)
+{
+    return ChangeFileExt(name, "-dark" + ExtractFileExt(name));
+}
+
 TextureFormat FormatByExtension(const std::string& name)
 {
     static const struct {

@@ -12,6 +12,11 @@ std::string ExtractFileExt(const std::string& name);
 // The name without its extension, followed by the new one.
 std::string ChangeFileExt(const std::string& name, const std::string& extension);
 
+// The name of a texture's dark twin beside it: "-dark" before the extension,
+// which stays as it was, so that the format it decides does too
+// ("bg.png" gives "bg-dark.png", "bg" "bg-dark").
+std::string DarkTwinName(const std::string& name);
+
 // Where and how a save dialog's choice is written: the entries 1 to 4 of the
 // dialog's file-type list fix the extension and the format; any other entry
 // keeps the name and lets its extension (compared byte for byte) decide.

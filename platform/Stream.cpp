@@ -48,12 +48,13 @@ std::string ResolveLinks(std::string path)
     return path;
 }
 
-// A new, unique file beside the target, named after it, hidden and numbered:
-// ".<name>.<number>.tmp". A long name is shortened, on a character boundary,
-// so that the temporary's name fits wherever the target's does. The name is
-// registered for removal before the file exists, so that no signal can leave
-// the file behind unregistered.
-int CreateSibling(const std::string& target, std::string& name, std::optional<RemovalOnSignal>& removal)
+// A new, unique name beside the target, named after it, hidden and numbered:
+// ".<name>.<number>.tmp", which `make` brings into being, or fails to with
+// errno set. A long name is shortened, on a character boundary, so that the
+// name fits wherever the target's does. The name is registered for removal
+// before it exists, so that no signal can leave it behind unregistered.
+template <typename Make>
+bool MakeSibling(const std::string& target, std::string& name, std::optional<RemovalOnSignal>& removal, Make make)
 {
     // Each thread draws its own names: threads write files at once.
     thread_local std::mt19937 random{std::random_device{}()};
@@ -66,16 +67,27 @@ int CreateSibling(const std::string& target, std::string& name, std::optional<Re
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = FolderOf(target) + "/." + base.substr(0, kept) + "." + std::to_string(random() % 1000000000u) + ".tmp";
         removal.emplace(name);
-        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (make(name))
+            return true;
         const int error = errno;
-        if (fd >= 0)
-            return fd;
         removal.reset();
         errno = error;
         if (error != EEXIST)
-            return -1;
+            break;
     }
-    return -1;
+    name.clear();
+    return false;
+}
+
+// A new, unique file beside the target; its descriptor, or -1.
+int CreateSibling(const std::string& target, std::string& name, std::optional<RemovalOnSignal>& removal)
+{
+    int fd = -1;
+    MakeSibling(target, name, removal, [&](const std::string& sibling) {
+        fd = open(sibling.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        return fd >= 0;
+    });
+    return fd;
 }
 
 }  // namespace
@@ -143,6 +155,14 @@ std::size_t TFileStream::Write(const void* buffer, std::size_t count)
 
 void TFileStream::Close()
 {
+    Finish();
+    PutInPlace(false);
+}
+
+void TFileStream::Finish()
+{
+    if (finished_)
+        return;
     if (!file_)
         throw StreamWriteError();
     // An earlier file must not give way to one still in the disk cache; a new
@@ -159,27 +179,79 @@ void TFileStream::Close()
         RemoveTemporary();
         throw StreamWriteError(error);
     }
-    if (!temporary_.empty() && std::rename(temporary_.c_str(), target_.c_str()) != 0) {
-        error = errno;
+    finished_ = true;
+}
+
+void TFileStream::PutInPlace(bool keepEarlier)
+{
+    if (temporary_.empty())
+        return;
+    // A second name for the earlier file keeps it until the replacement is
+    // confirmed. Where the file system has no second names, it goes.
+    if (keepEarlier && replacing_)
+        MakeSibling(target_, earlier_, earlierRemoval_,
+                    [&](const std::string& sibling) { return link(target_.c_str(), sibling.c_str()) == 0; });
+    if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        const int error = errno;
         RemoveTemporary();
+        DropEarlier();
         throw CreateFileError(name_, error);
     }
+    temporary_.clear();
     removal_.reset();
+    placed_ = true;
+}
+
+void TFileStream::GiveBack()
+{
+    if (!placed_)
+        return;
+    if (!earlier_.empty()) {
+        std::rename(earlier_.c_str(), target_.c_str());
+        earlier_.clear();
+        earlierRemoval_.reset();
+    } else if (!replacing_) {
+        unlink(target_.c_str());
+    }
+    placed_ = false;
+}
+
+void TFileStream::DropEarlier()
+{
+    if (!earlier_.empty())
+        unlink(earlier_.c_str());
+    earlier_.clear();
+    earlierRemoval_.reset();
+}
+
+void CloseTogether(TFileStream& first, TFileStream& second)
+{
+    first.Finish();
+    second.Finish();
+    first.PutInPlace(true);
+    try {
+        second.PutInPlace(false);
+    } catch (...) {
+        first.GiveBack();
+        throw;
+    }
+    first.DropEarlier();
 }
 
 void TFileStream::Discard()
 {
-    if (!file_)
-        return;
-    std::fclose(file_);
+    if (file_)
+        std::fclose(file_);
     file_ = nullptr;
     RemoveTemporary();
+    DropEarlier();
 }
 
 void TFileStream::RemoveTemporary()
 {
     if (!temporary_.empty())
         unlink(temporary_.c_str());
+    temporary_.clear();
     removal_.reset();
 }
 

@@ -116,8 +116,17 @@ public:
     // Flushes the bytes (to the disk, for a durable file that replaces
     // another) and puts the file in the target's place.
     void Close();
+    // The first half of Close: the bytes flushed, failing as Close does,
+    // the file not yet in place. Finished once, it stays finished.
+    void Finish();
 
 private:
+    friend void CloseTogether(TFileStream& first, TFileStream& second);
+    // The second half: the file put in place, keeping the earlier file under
+    // a second name when asked, until it is given back or dropped.
+    void PutInPlace(bool keepEarlier);
+    void GiveBack();
+    void DropEarlier();
     void Discard();
     void RemoveTemporary();
 
@@ -128,6 +137,17 @@ private:
     FileKeeping keeping_;
     std::FILE* file_ = nullptr;
     std::optional<RemovalOnSignal> removal_;  // the temporary, until renamed or removed
+    std::string earlier_;                     // the replaced file's second name, while kept
+    std::optional<RemovalOnSignal> earlierRemoval_;
+    bool finished_ = false;
+    bool placed_ = false;
 };
+
+// Closes two files as a pair, both in place or neither: each replaces its
+// target only once both are written whole, and should the second fail to
+// take its place, the first gives its place back, to the earlier file or to
+// no file at all. A file rewritten in place (see TFileStream) has nothing to
+// give back. A failure leaves what a failed Close leaves.
+void CloseTogether(TFileStream& first, TFileStream& second);
 
 }  // namespace velmora

@@ -11,6 +11,7 @@
 #include "export/Jpeg.h"
 #include "export/SaveTexture.h"
 #include "gif/GIFImage.h"
+#include "texture/DarkVariant.h"
 #include "texture/GenerateTexture.h"
 #include "texture/TextureField.h"
 
@@ -127,10 +128,22 @@ void Render_Bmp8(benchmark::State& state)
     }
 }
 
+// The dark twin of a made texture: a pass bound by memory.
+void Pass_Dark(benchmark::State& state)
+{
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    TextureBitmap texture(w, h);
+    GenerateTexture(texture, true, SeedSevenGain, SeedSevenFreq, ContrastOf(20));
+    for (auto _ : state)
+        MakeDark(texture, ContrastOf(20));  // wraps around after a few rounds, at the same cost
+    state.SetBytesProcessed(state.iterations() * w * h);
+}
+
 BENCHMARK(Pass_Field)->Apply(RenderSizes);
 BENCHMARK(Pass_Smoothing)->Apply(RenderSizes);
 BENCHMARK(Pass_FieldAndSmoothing)->Apply(RenderSizes);
 BENCHMARK(Pass_Mapping)->Apply(RenderSizes);
+BENCHMARK(Pass_Dark)->Args({4000, 4000})->Args({10000, 10000})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(Pass_WritingBmp8)->Apply(RenderSizes);
 BENCHMARK(Render_Bmp8)->Apply(RenderSizes);
 

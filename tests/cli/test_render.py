@@ -318,7 +318,8 @@ class RenderTest(unittest.TestCase):
         self.assertEqual(result.returncode, 0)
         self.assertTrue(result.stdout.startswith("usage: velmora-render -o FILE"))
         self.assertIn("--format bmp24|bmp8|jpeg|gif|png|webp", result.stdout)
-        for option in ("--json", "--text-color RRGGBB", "--css ", "--css=data", "--count N", "--jpeg-quality 1..100"):
+        for option in ("--json", "--text-color RRGGBB", "--css ", "--css=data", "--count N", "--jpeg-quality 1..100",
+                       "--dark ", "--pair ", "--dark-text-color RRGGBB"):
             self.assertIn("\n  " + option, result.stdout)
 
     def test_help_and_version_end_the_command_line(self):
@@ -761,6 +762,10 @@ class ScriptOutputTest(unittest.TestCase):
             "malformed text colour": ["--json", "--text-color", "00000", "-o", "t.png"],
             "unknown css form": ["--css=inline", "-o", "t.png"],
             "css naming standard output": ["--css", "-o", "-"],
+            "dark with pair": ["--dark", "--pair", "-o", "t.png"],
+            "pair to standard output": ["--pair", "-o", "-"],
+            "dark text colour without pair": ["--json", "--dark", "--dark-text-color", "FFFFFF", "-o", "t.png"],
+            "dark text colour without json": ["--pair", "--dark-text-color", "FFFFFF", "-o", "t.png"],
         }
         for problem, args in cases.items():
             with self.subTest(problem):
@@ -769,6 +774,176 @@ class ScriptOutputTest(unittest.TestCase):
                 self.assertEqual(result.returncode, 2, result.stderr)
                 self.assertEqual(len(result.stderr.splitlines()), 2, result.stderr)
                 self.assertEqual(os.listdir(self.dir.name), [])
+
+
+class DarkTwinTest(unittest.TestCase):
+    """--dark and --pair: the same pattern at the dark end of the palette."""
+
+    FILE_FIELDS = ["command", "file", "bytes", "average_color", "darkest_color", "lightest_color"]
+    CSS_PAIR = re.compile(r'background: (#[0-9A-F]{6}) url\("([^"]*)"\) repeat; '
+                          r'@media \(prefers-color-scheme: dark\) \{ background: (#[0-9A-F]{6}) url\("([^"]*)"\) repeat; \}')
+
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.addCleanup(self.dir.cleanup)
+
+    def path(self, name):
+        return os.path.join(self.dir.name, name)
+
+    def test_pair_is_the_texture_and_its_dark_twin(self):
+        cases = [
+            # name, options, lowest index, text colours (light, dark), CSS form
+            ("bg.png", ("--size", "64x48", "--seed", "3", "--color", "3366CC"), 204, ("000000", "FFFFFF"), "--css"),
+            ("bg.gif", ("--size", "37x23", "--params", "0.3,0.05", "--contrast", "10", "--no-smooth"), 229,
+             (None, "C0C0C0"), "--css=data"),
+            ("bg.bmp", ("--size", "50x40", "--seed", "9", "--color", "FFFFFF", "--contrast", "50",
+                        "--format", "bmp8"), 127, ("333333", None), "--css"),
+            ("bg.webp", ("--size", "30x30", "--seed", "4", "--color", "800000", "--contrast", "35"), 165,
+             ("FFFFFF", "FFFFFF"), "--css=data"),
+            ("bg", ("--size", "21x13", "--seed", "5", "--contrast", "25", "--no-smooth"), 191, (None, None), "--css"),
+        ]
+        for name, options, lowest, (text, dark_text), css in cases:
+            with self.subTest(name):
+                light, dark = self.path(name), self.path(name.replace(".", "-dark.") if "." in name else name + "-dark")
+                texts = (("--text-color", text) if text else ()) + (("--dark-text-color", dark_text) if dark_text else ())
+                result = render(*options, "--pair", "--json", *texts, css, "-o", light)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(sorted(os.listdir(self.dir.name)), sorted([name, os.path.basename(dark)]))
+
+                # The pixels: the indices of the texture as its own PNG holds
+                # them, through the palette; the twin's moved down by the lowest.
+                reference = self.path("reference.png")
+                self.assertEqual(render(*options[:-2] if "--format" in options else options,
+                                        "-o", reference).returncode, 0)
+                with Image.open(reference) as image:
+                    indices, palette = list(image.getdata()), image.getpalette()[:768]
+                self.assertEqual(min(indices), lowest)
+                colour = lambda i: tuple(palette[3 * i : 3 * i + 3])
+                for path, shift in ((light, 0), (dark, lowest)):
+                    with Image.open(path) as image:
+                        self.assertEqual(list(image.convert("RGB").getdata()), [colour(i - shift) for i in indices], path)
+                        if image.mode == "P":
+                            self.assertEqual(list(image.getdata()), [i - shift for i in indices], path)
+
+                # The report: the texture's fields as ever, its twin's in dark_file.
+                report = json.loads(result.stdout)
+                contrast = ScriptOutputTest.CONTRAST_FIELDS
+                self.assertEqual(list(report), ScriptOutputTest.FIELDS + (contrast if text else []) + ["dark_file", "css"])
+                twin = report["dark_file"]
+                self.assertEqual(list(twin), self.FILE_FIELDS + (contrast if dark_text else []))
+                self.assertEqual(twin["command"], report["command"] + " --dark")
+                for fields, path, text_colour in ((report, light, text), (twin, dark, dark_text)):
+                    self.assertEqual(fields["file"], path)
+                    self.assertEqual(fields["bytes"], os.path.getsize(path))
+                    average, darkest, lightest, present = texture_colours(path)
+                    self.assertEqual((fields["average_color"], fields["darkest_color"], fields["lightest_color"]),
+                                     (web(average), web(darkest), web(lightest)), path)
+                    if text_colour:
+                        worst = min(ratio(bytes.fromhex(text_colour), c) for c in present)
+                        self.assertEqual("%.2f" % fields["contrast_ratio"], "%.2f" % (math.floor(worst * 100 + 1e-9) / 100))
+                        self.assertEqual((fields["wcag_aa"], fields["wcag_aaa"]), (worst >= 4.5, worst >= 7))
+
+                # The style: the texture's rule, then the twin's for the dark
+                # scheme, each falling back on its own file's average.
+                match = self.CSS_PAIR.fullmatch(report["css"])
+                self.assertIsNotNone(match, report["css"][:300])
+                self.assertEqual(render(*options, "--pair", css, "-o", light).stdout, report["css"] + "\n")
+                for (fallback, url), path in (((match[1], match[2]), light), ((match[3], match[4]), dark)):
+                    self.assertEqual(fallback, web(texture_colours(path)[0]))
+                    if css == "--css":
+                        self.assertEqual(url, os.path.basename(path))
+                    else:
+                        prefix, carried = url.split(",", 1)
+                        with Image.open(path) as image:
+                            self.assertEqual(prefix, "data:%s;base64" % image.get_format_mimetype())
+                        self.assertEqual(base64.b64decode(carried, validate=True), read(path))
+
+                # The twin alone, and made again from its PNG's comment, is the same file.
+                alone = self.path("alone-" + name)
+                self.assertEqual(render(*options, "--dark", "-o", alone).returncode, 0)
+                self.assertEqual(read(alone), read(dark))
+                for each in os.listdir(self.dir.name):
+                    os.remove(self.path(each))
+
+    def test_dark_png_comment_makes_it_again(self):
+        for extra in ((), ("--no-smooth", "--contrast", "50")):
+            with self.subTest(extra):
+                made = render("--size", "64x40", "--seed", "11", "--color", "3366CC", *extra, "--dark", "--json",
+                              "-o", self.path("dark.png"))
+                self.assertEqual(made.returncode, 0, made.stderr)
+                report = json.loads(made.stdout)
+                self.assertEqual(report["dark"], True)
+                with Image.open(self.path("dark.png")) as image:
+                    comment = image.text["Comment"]
+                self.assertEqual(comment, report["command"])
+                self.assertTrue(comment.endswith(" --dark"), comment)
+                command = shlex.split(comment)
+                again = subprocess.run([RENDER, *command[1:], "-o", self.path("again.png")], capture_output=True,
+                                       timeout=120)
+                self.assertEqual(again.returncode, 0, again.stderr)
+                self.assertEqual(read(self.path("again.png")), read(self.path("dark.png")))
+
+    def test_pair_names_and_batches(self):
+        cases = [
+            # output, --count, the files
+            ("bg.png", None, ["bg.png", "bg-dark.png"]),
+            ("bg", None, ["bg", "bg-dark"]),
+            ("t-{seed}.gif", "3", ["t-%d%s.gif" % (s, d) for s in (7, 8, 9) for d in ("", "-dark")]),
+        ]
+        for output, count, files in cases:
+            with self.subTest(output):
+                folder = self.path(output.replace("{seed}", "seed"))
+                os.mkdir(folder)
+                batch = ("--count", count) if count else ()
+                result = render("--size", "20x16", "--seed", "7", *batch, "--pair", "-o", os.path.join(folder, output))
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(sorted(os.listdir(folder)), sorted(files))
+                for name in files:
+                    if "-dark" in name:
+                        seed = re.search(r"\d+", name)
+                        single = self.path("single")
+                        self.assertEqual(render("--size", "20x16", "--seed", seed[0] if seed else "7", "--dark",
+                                                "--format", "gif" if name.endswith(".gif") else "png" if
+                                                name.endswith(".png") else "bmp24", "-o", single).returncode, 0)
+                        self.assertEqual(read(os.path.join(folder, name)), read(single), name)
+
+    def test_failed_pair_leaves_neither_file(self):
+        common = ("--size", "200x150", "--seed", "6", "--color", "3366CC")
+        sizes = self.path("sizes")
+        os.mkdir(sizes)
+        self.assertEqual(render(*common, "--pair", "-o", os.path.join(sizes, "bg.png")).returncode, 0)
+        larger = max(os.path.getsize(os.path.join(sizes, n)) for n in ("bg.png", "bg-dark.png"))
+        cases = [
+            # problem, earlier texture, prepare the folder, file size limit, message
+            ("twin a folder", False, lambda f: os.mkdir(os.path.join(f, "bg-dark.png")), None,
+             r"Cannot create file .*/bg-dark\.png: Is a directory"),
+            ("twin a folder, earlier texture", True, lambda f: os.mkdir(os.path.join(f, "bg-dark.png")), None,
+             r"Cannot create file .*/bg-dark\.png: Is a directory"),
+            ("texture a folder", False, lambda f: os.mkdir(os.path.join(f, "bg.png")), None,
+             r"Cannot create file .*/bg\.png: Is a directory"),
+            ("no room for the larger", True, lambda f: None, larger - 1,
+             r"Cannot write file .*/bg(-dark)?\.png: File too large"),
+        ]
+        for problem, earlier, prepare, limit, message in cases:
+            with self.subTest(problem):
+                folder = self.path(problem)
+                os.mkdir(folder)
+                prepare(folder)
+                if earlier:
+                    for name in ("bg.png", "bg-dark.png"):
+                        if not os.path.exists(os.path.join(folder, name)):
+                            with open(os.path.join(folder, name), "wb") as f:
+                                f.write(b"the user's earlier " + name.encode())
+                before = {n: (read(os.path.join(folder, n)) if os.path.isfile(os.path.join(folder, n)) else None)
+                          for n in os.listdir(folder)}
+                result = subprocess.run([RENDER, *common, "--pair", "-o", os.path.join(folder, "bg.png")],
+                                        capture_output=True, text=True, timeout=120,
+                                        preexec_fn=files_limited_to(limit) if limit else None)
+                self.assertEqual(result.returncode, 1)
+                self.assertRegex(result.stderr, r"\Avelmora-render: " + message + r"\n\Z")
+                after = {n: (read(os.path.join(folder, n)) if os.path.isfile(os.path.join(folder, n)) else None)
+                         for n in os.listdir(folder)}
+                self.assertEqual(after, before)
 
 
 if __name__ == "__main__":

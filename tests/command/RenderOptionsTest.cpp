@@ -57,6 +57,12 @@ TEST(RenderOptions, ValuesTakenAsWritten)
     EXPECT_EQ(Parsed({}).JpegQuality, std::nullopt);
     EXPECT_EQ(Parsed({"--jpeg-quality", "1"}).JpegQuality, 1);
     EXPECT_EQ(Parsed({"--jpeg-quality=100"}).JpegQuality, 100);
+    EXPECT_TRUE(Parsed({"--dark"}).Dark);
+    EXPECT_FALSE(Parsed({"--dark"}).Pair);
+    EXPECT_TRUE(Parsed({"--pair"}).Pair);
+    EXPECT_FALSE(Parsed({"--pair"}).Dark);
+    EXPECT_FALSE(Parsed({}).Dark || Parsed({}).Pair);
+    EXPECT_EQ(Parsed({"--pair", "--json", "--dark-text-color", "#C0C0C0"}).DarkTextColor, TColor{0x00C0C0C0});
 }
 
 // The texture parameters dialog takes what --params takes, one number at a time.
@@ -124,6 +130,13 @@ TEST(RenderOptions, RefusedSayingWhy)
         {{"--color", "#-366CC"}, "malformed colour"},
         {{"--color", "0x36CC"}, "malformed colour"},
         {{"--json", "--text-color", "#GG0000"}, "malformed colour '#GG0000'"},
+        {{"--dark", "--pair"}, "--dark and --pair exclude each other"},
+        {{"--pair", "--dark"}, "--dark and --pair exclude each other"},
+        {{"--pair", "-o", "-"}, "--pair writes two files, standard output takes one"},
+        {{"--dark=yes"}, "option --dark takes no value"},
+        {{"--json", "--dark-text-color", "FFFFFF"}, "--dark-text-color goes with --json --pair"},
+        {{"--pair", "--dark-text-color", "FFFFFF"}, "--dark-text-color goes with --json --pair"},
+        {{"--dark", "--json", "--dark-text-color", "FFFFFF"}, "--dark-text-color goes with --json --pair"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.front() + (c.arguments.size() > 1 ? " " + c.arguments[1] : ""));

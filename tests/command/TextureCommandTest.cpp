@@ -90,6 +90,12 @@ TEST(TextureCommand, WhatACommandDescribes)
         SCOPED_TRACE(c.line);
         EXPECT_EQ(InputsOfCommand(c.line), c.inputs);
     }
+    // --dark asks for the dark twin of the same inputs; --pair names the texture itself.
+    const TTextureInputs plain{0.5f, 0.25f, 100, 100, 20, true, clAqua};
+    EXPECT_EQ(TextureOfCommand("velmora-render --params 0.5,0.25 --dark"), (CommandTexture{plain, true}));
+    EXPECT_EQ(TextureOfCommand("velmora-render --params 0.5,0.25"), (CommandTexture{plain, false}));
+    EXPECT_EQ(TextureOfCommand("velmora-render --params 0.5,0.25 --pair -o bg.png"), (CommandTexture{plain, false}));
+    EXPECT_EQ(InputsOfCommand("velmora-render --params 0.5,0.25 --dark"), plain);
     // A seed draws from a generator of its own.
     RandomGenerator after = ProgramRandom(), before = program;
     EXPECT_EQ(after.Draw(), before.Draw());
@@ -144,5 +150,7 @@ TEST(TextureCommand, CommentGivesTheInputsBack)
         SCOPED_TRACE(comment);
         EXPECT_EQ(comment.rfind("velmora-render --size ", 0), 0u);
         EXPECT_EQ(InputsOfCommand(comment), inputs);
+        for (const bool dark : {false, true})
+            EXPECT_EQ(TextureOfCommand(TextureComment(inputs, dark)), (CommandTexture{inputs, dark}));
     }
 }

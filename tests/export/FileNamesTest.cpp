@@ -61,6 +61,21 @@ TEST(FormatByExtension, ExactExtensionsNameTheirFormats)
         EXPECT_EQ(FormatByExtension(c.name), c.format) << c.name;
 }
 
+// The dark twin's name keeps the extension, and with it the format.
+TEST(DarkTwinName, DarkBeforeTheExtension)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"bg.png", "bg-dark.png"},           {"bg", "bg-dark"},
+        {"out/t-{seed}.webp", "out/t-{seed}-dark.webp"}, {"my.dir/bg", "my.dir/bg-dark"},
+        {"a.tar.gz", "a.tar-dark.gz"},      {"name.", "name-dark."},
+        {"pic.GIF", "pic-dark.GIF"},
+    };
+    for (const auto& [name, dark] : cases) {
+        EXPECT_EQ(DarkTwinName(name), dark) << name;
+        EXPECT_EQ(FormatByExtension(dark), FormatByExtension(name)) << name;
+    }
+}
+
 struct ChoiceCase {
     int filterIndex;
     const char* typed;

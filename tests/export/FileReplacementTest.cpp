@@ -340,3 +340,49 @@ TEST_F(FileReplacement, WritableFileInAFolderWithoutRightsIsRewrittenInPlace)
 }
 
 }  // namespace
+
+namespace {
+
+// A pair is put in place whole or not at all. The second file's name turns
+// into a folder with something in it once both are open, so that its
+// replacement is refused only after the first has taken its place.
+TEST_F(FileReplacement, PairIsWrittenWholeOrNotAtAll)
+{
+    const struct {
+        const char* first;  // "old.bmp" replaces the earlier file
+        bool secondFails;
+    } cases[] = {{"old.bmp", false}, {"new.bmp", false}, {"old.bmp", true}, {"new.bmp", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << (c.secondFails ? ", second refused" : ""));
+        const fs::path first = folder_ / c.first, second = folder_ / "second.bmp";
+        {
+            TFileStream one(first.string()), two(second.string());
+            one.WriteBuffer("first", 5);
+            two.WriteBuffer("second", 6);
+            if (c.secondFails) {
+                fs::create_directory(second);
+                WriteAll(second / "inside", "");
+            }
+            if (c.secondFails) {
+                EXPECT_THROW(CloseTogether(one, two), CreateFileError);
+            } else {
+                CloseTogether(one, two);
+            }
+        }
+        if (c.secondFails) {
+            fs::remove_all(second);
+            ExpectOldFileUntouched();
+        } else {
+            EXPECT_EQ(ReadAll(first), "first");
+            EXPECT_EQ(ReadAll(second), "second");
+            fs::remove(second);
+            if (first == old_)
+                WriteAll(old_, "the user's earlier picture");
+            else
+                fs::remove(first);
+            ExpectOldFileUntouched();
+        }
+    }
+}
+
+}  // namespace
