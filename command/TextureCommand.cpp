@@ -27,10 +27,10 @@ std::string ReproducingCommand(const RenderOptions& options, const TextureParame
     return line;
 }
 
-std::string TextureComment(const TTextureInputs& inputs, bool Dark)
+std::string TextureComment(const TTextureInputs& inputs)
 {
     RenderOptions options;
-    options.Dark = Dark;
+    options.Dark = inputs.Dark;
     options.Width = inputs.Width;
     options.Height = inputs.Height;
     options.Contrast = inputs.Contrast;
@@ -39,9 +39,7 @@ std::string TextureComment(const TTextureInputs& inputs, bool Dark)
     return ReproducingCommand(options, {inputs.WaveGain, inputs.RingFreq});
 }
 
-TTextureInputs InputsOfCommand(std::string_view line) { return TextureOfCommand(line).Inputs; }
-
-CommandTexture TextureOfCommand(std::string_view line)
+TTextureInputs InputsOfCommand(std::string_view line)
 {
     const auto notACommand = [] { return std::runtime_error("The text is not a velmora-render command line"); };
     std::vector<std::string> words;
@@ -79,9 +77,8 @@ CommandTexture TextureOfCommand(std::string_view line)
     } else {
         throw namesNone("it needs --params WAVEGAIN,RINGFREQ or --seed N");
     }
-    return {{parameters.WaveGain, parameters.RingFreq, options.Width, options.Height, options.Contrast,
-             options.Smooth, options.Color},
-            options.Dark};
+    return {parameters.WaveGain, parameters.RingFreq, options.Width, options.Height, options.Contrast,
+            options.Smooth,          options.Color,          options.Dark};
 }
 
 }  // namespace velmora

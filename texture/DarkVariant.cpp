@@ -8,10 +8,10 @@ namespace {
 // Its own function, taking values: a byte written could alias anything the
 // loop reads through a reference, which would keep the compiler from
 // working on many bytes at a time.
-void ShiftDown(std::uint8_t* row, int count, std::uint8_t by)
+void Shift(std::uint8_t* row, int count, std::uint8_t by)
 {
     for (int j = 0; j < count; ++j)
-        row[j] = static_cast<std::uint8_t>(row[j] - by);
+        row[j] = static_cast<std::uint8_t>(row[j] + by);
 }
 
 }  // namespace
@@ -29,7 +29,14 @@ void MakeDark(TextureBitmap& bitmap, float Contrast)
     // two cores came out no faster (6 to 8 ms for 10 000 x 10 000 either way).
     const auto lowest = static_cast<std::uint8_t>(LowestIndex(Contrast));
     for (int i = 0; i < bitmap.Height(); ++i)
-        ShiftDown(bitmap.ScanLine(i), bitmap.Width(), lowest);
+        Shift(bitmap.ScanLine(i), bitmap.Width(), static_cast<std::uint8_t>(-lowest));
+}
+
+void MakeLight(TextureBitmap& bitmap, float Contrast)
+{
+    const auto lowest = static_cast<std::uint8_t>(LowestIndex(Contrast));
+    for (int i = 0; i < bitmap.Height(); ++i)
+        Shift(bitmap.ScanLine(i), bitmap.Width(), lowest);
 }
 
 }  // namespace velmora

@@ -14,4 +14,7 @@ int LowestIndex(float Contrast);
 // place of the light one. The padding of the rows stays as it is.
 void MakeDark(TextureBitmap& bitmap, float Contrast);
 
+// Turns the dark twin back into the texture it was made of.
+void MakeLight(TextureBitmap& bitmap, float Contrast);
+
 }  // namespace velmora

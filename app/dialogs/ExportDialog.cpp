@@ -26,7 +26,12 @@
 #include "app/ErrorText.h"
 #include "app/ShownNumbers.h"
 #include "command/TextureCommand.h"
+#include "app/dialogs/LongWork.h"
 #include "export/CssRule.h"
+#include "export/FileNames.h"
+#include "platform/Stream.h"
+#include "texture/DarkVariant.h"
+#include "texture/GenerateTexture.h"
 #include "export/WebColors.h"
 
 namespace velmora {
@@ -112,13 +117,16 @@ QLabel* Bold(const QString& text, QWidget* parent)
 
 TExportDialog::TExportDialog(QWidget* parent, const TextureBitmap& texture, const TTextureInputs& inputs,
                              const TExportChoice& earlier)
-    : QDialog(parent), average_(TextureColors(texture).Average())
+    : QDialog(parent), average_(TextureColors(texture).Average()), inputs_(inputs)
 {
     setObjectName(QStringLiteral("ExportDialog"));
     setWindowTitle(tr("Export for the Web"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(MakeFormatTable());
     layout->addLayout(MakeBudgetLine());
+    pair_ = new QCheckBox(tr("Save the light and dark pair"), this);
+    pair_->setObjectName(QStringLiteral("PairCheck"));
+    layout->addWidget(pair_);
     layout->addLayout(MakeButtons());
     layout->addWidget(MakeCssBox());
     for (Row& row : rows_)
@@ -388,13 +396,34 @@ void TExportDialog::Save()
         return;
     const std::string name = WebFileName(QFile::encodeName(files.selectedFiles().front()).toStdString(), row.Format);
     const std::vector<std::uint8_t>& bytes = row.File->Bytes;
-    TFileStream file(name);
-    file.WriteBuffer(bytes.data(), bytes.size());
-    file.Close();
-
-    css_->setText(QString::fromStdString(CssRule(average_, name)));
-    const bool inside = bytes.size() <= DataUriLimit;
-    dataCss_->setText(inside ? QString::fromStdString(CssDataRule(average_, row.Format, bytes)) : QString());
+    std::string css = CssRule(average_, name), dataCss = CssDataRule(average_, row.Format, bytes);
+    bool inside = bytes.size() <= DataUriLimit;
+    if (!pair_->isChecked()) {
+        TFileStream file(name);
+        file.WriteBuffer(bytes.data(), bytes.size());
+        file.Close();
+    } else {
+        // The chosen name holds the light texture, the twin's the dark one.
+        TColor twinAverage = 0;
+        const std::vector<std::uint8_t> twin = TwinBytes(row.Format, twinAverage);
+        const bool darkShown = inputs_.Dark;
+        const std::vector<std::uint8_t>& light = darkShown ? twin : bytes;
+        const std::vector<std::uint8_t>& dark = darkShown ? bytes : twin;
+        const TColor lightAverage = darkShown ? twinAverage : average_, darkAverage = darkShown ? average_ : twinAverage;
+        const std::string darkName = DarkTwinName(name);
+        TFileStream lightFile(name), darkFile(darkName);
+        lightFile.WriteBuffer(light.data(), light.size());
+        darkFile.WriteBuffer(dark.data(), dark.size());
+        CloseTogether(lightFile, darkFile);
+        const auto both = [](const std::string& lightRule, const std::string& darkRule) {
+            return lightRule + " @media (prefers-color-scheme: dark) { " + darkRule + " }";
+        };
+        css = both(CssRule(lightAverage, name), CssRule(darkAverage, darkName));
+        dataCss = both(CssDataRule(lightAverage, row.Format, light), CssDataRule(darkAverage, row.Format, dark));
+        inside = light.size() <= DataUriLimit && dark.size() <= DataUriLimit;
+    }
+    css_->setText(QString::fromStdString(css));
+    dataCss_->setText(inside ? QString::fromStdString(dataCss) : QString());
     for (QWidget* part : dataRow_)
         part->setVisible(inside);
     // Shown from the start, where the rule says what it is.
@@ -403,6 +432,25 @@ void TExportDialog::Save()
     for (QPushButton* copy : copies_)
         copy->setEnabled(true);
     emit Saved(QFile::decodeName(name.c_str()));
+}
+
+std::vector<std::uint8_t> TExportDialog::TwinBytes(TextureFormat format, TColor& average)
+{
+    TextureBitmap twin = meter_->Texture();
+    TTextureInputs inputs = inputs_;
+    inputs.Dark = !inputs.Dark;
+    if (inputs.Dark)
+        MakeDark(twin, ContrastOf(inputs.Contrast));
+    else
+        MakeLight(twin, ContrastOf(inputs.Contrast));
+    average = TextureColors(twin).Average();
+    TextureFileOptions options;
+    options.Comment = TextureComment(inputs);
+    options.JpegQuality = quality_->value();
+    TMemoryStream file;
+    RunTextureWork(this, tr("Making the dark and light pair..."), std::size_t(twin.Width()) * twin.Height(),
+                   [&](Progress& progress) { WriteTexture(twin, format, file, options, &progress); });
+    return file.Data();
 }
 
 TExportChoice TExportDialog::Choice() const

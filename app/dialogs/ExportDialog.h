@@ -44,7 +44,9 @@ struct TExportChoice {
 // Paste takes it back. Save writes the chosen file, replacing a file of that
 // name only once written whole, and then shows the CSS rule that tiles it
 // (and, for a file of at most 32 KiB, the rule with the file inside), each
-// with a button that copies it. The dialog has room for all of it from the
+// with a button that copies it. Asked for the pair, it saves the dark twin
+// beside the light texture ("-dark" before the extension) and gives one rule
+// for both, the dark one for pages in the reader's dark scheme. The dialog has room for all of it from the
 // start and keeps its size. Closing it stops the work.
 class TExportDialog : public QDialog {
     Q_OBJECT
@@ -89,15 +91,20 @@ private:
     void ShowSizes();
     void ShowProgress();
     void Save();
+    // The file of the other twin, light or dark, in the chosen format, and
+    // its average colour.
+    std::vector<std::uint8_t> TwinBytes(TextureFormat format, TColor& average);
     Row& Chosen();
     Row& RowOf(TextureFormat format);
 
     std::array<Row, 4> rows_;
     TColor average_;
+    TTextureInputs inputs_;
     QSpinBox* quality_;
     QCheckBox* budgetOn_;
     QSpinBox* budget_;
     QLabel* budgetNote_;
+    QCheckBox* pair_;
     QProgressBar* progress_;
     QPushButton* save_;
     QLineEdit* css_;

@@ -41,6 +41,8 @@ public:
     void Stop();
     // Whether a file is being made or waits to be.
     bool Busy() const;
+    // The texture it measures, its own copy.
+    const TextureBitmap& Texture() const { return texture_; }
     // How far the file being made has come, 0 to 1; -1 when its writer cannot tell.
     double Fraction() const;
     // The files whose making was cancelled.

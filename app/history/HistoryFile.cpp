@@ -52,7 +52,7 @@ std::vector<std::uint8_t> EncodeInputs(const std::vector<TTextureInputs>& textur
         Put(out, static_cast<std::uint32_t>(t.Width), 2);
         Put(out, static_cast<std::uint32_t>(t.Height), 2);
         Put(out, static_cast<std::uint32_t>(t.Contrast), 1);
-        Put(out, t.Smooth ? 1 : 0, 1);
+        Put(out, (t.Smooth ? 1 : 0) | (t.Dark ? 2 : 0), 1);
         Put(out, t.Color & 0xFFFFFF, 3);
     }
     return out;
@@ -71,10 +71,11 @@ std::vector<TTextureInputs> DecodeInputs(std::span<const std::uint8_t> bytes)
         t.Width = static_cast<int>(Get(r + 8, 2));
         t.Height = static_cast<int>(Get(r + 10, 2));
         t.Contrast = static_cast<int>(r[12]);
-        t.Smooth = r[13] == 1;
+        t.Smooth = (r[13] & 1) != 0;
+        t.Dark = (r[13] & 2) != 0;
         t.Color = Get(r + 14, 3);
         if (Taken(t.WaveGain) && Taken(t.RingFreq) && t.Width >= MinSide && t.Width <= MaxSide && t.Height >= MinSide &&
-            t.Height <= MaxSide && t.Contrast >= MinContrast && t.Contrast <= MaxContrast && r[13] <= 1)
+            t.Height <= MaxSide && t.Contrast >= MinContrast && t.Contrast <= MaxContrast && r[13] <= 3)
             textures.push_back(t);
     }
     return textures;

@@ -35,6 +35,9 @@ QString InputsChange(const TTextureInputs& from, const TTextureInputs& to)
         changes << QCoreApplication::translate("InputsChange", "colour %1").arg(QString::fromStdString(WebColor(to.Color)));
     if (from.Contrast != to.Contrast)
         changes << QCoreApplication::translate("InputsChange", "contrast %1").arg(ShownNumbers().toString(to.Contrast));
+    if (from.Dark != to.Dark)
+        changes << (to.Dark ? QCoreApplication::translate("InputsChange", "the dark twin")
+                            : QCoreApplication::translate("InputsChange", "the light texture"));
     if (from.Smooth != to.Smooth)
         changes << (to.Smooth ? QCoreApplication::translate("InputsChange", "smoothing on") : QCoreApplication::translate("InputsChange", "smoothing off"));
     return changes.isEmpty() ? QCoreApplication::translate("InputsChange", "the same texture") : changes.join(QStringLiteral(", "));

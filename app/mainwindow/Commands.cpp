@@ -177,6 +177,9 @@ TCommands* MakeCommands(TMainForm& form)
     commands->AddWindowCommand(TMainForm::tr("Previous Page"),
                                {QKeySequence(Qt::CTRL | Qt::Key_PageUp), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)},
                                [turn] { turn(-1); });
+    form.DarkAction = commands->AddWindowCommand(TMainForm::tr("Dark"), key(Qt::CTRL | Qt::SHIFT | Qt::Key_D),
+                                                 [&form] { form.DarkToggled(); });
+    form.DarkAction->setCheckable(true);
     commands->AddWindowCommand(TMainForm::tr("Reset to Defaults"), {}, [&form] { form.ResetToDefaults(); });
     commands->AddWindowCommand(TMainForm::tr("Quit"), key(Qt::CTRL | Qt::Key_Q), [&form] { form.close(); });
     return commands;

@@ -72,6 +72,13 @@ public:
     TPaintBox* PaintBox1;
     TestPageTemplate Memo1;  // the test page's lines
     TColorDialog* ColorDialog2;
+    // The test page's text colour over the dark twin.
+    TColorDialog* ColorDialog3;
+    // The dark twin in place of the texture (a switch of the window's).
+    QAction* DarkAction = nullptr;
+    void DarkToggled();
+    // The text colour of the test page for the scheme on show.
+    TColorDialog* FontColorDialog() const;
     QSlider* ContrastBar;
     QToolButton* GenerateBtn;
     QToolButton* SaveBtn;
@@ -188,6 +195,12 @@ public:
     void ColorFontBtnClick();
     // Shows the test page in the colour ColorDialog2 holds, as chosen.
     void FontColorChosen();
+    // Writes the test page with the text colour of the scheme on show; until
+    // a light one is chosen the page is written as it comes.
+    void WriteTestPage();
+    // The status line, the contrast label and the test page follow the
+    // scheme on show.
+    void ShowScheme();
     void PageControl1Change();
     void SeHTMLBtnClick();
     void SelBGBtnClick();
@@ -258,6 +271,7 @@ private:
     WorkingFolder Working;
     bool framed_ = false;  // placed by the frame the window manager gave it
     std::optional<QPoint> keptCorner_;  // where the last run left the window
+    bool lightFontChosen_ = false;      // the test page's light text colour was chosen
 
     enum class TextureWork { None, Generating, Writing };
     TBackgroundJob textureJob_;

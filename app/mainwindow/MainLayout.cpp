@@ -155,6 +155,7 @@ void TMainForm::CreateControls()
     FillPage(TabSheet1, PaintBox1, "PaintBox1");
 
     ColorDialog2 = new TColorDialog(this, "ColorDialog2", clBlack);
+    ColorDialog3 = new TColorDialog(this, "ColorDialog3", 0x00FFFFFF);
 
     ContrastBar = new QSlider(Qt::Vertical, TabSheet1);
     Place(ContrastBar, "ContrastBar", 72, 8, 17, 89);

@@ -22,6 +22,7 @@
 #include "export/FileNames.h"
 #include "export/SaveTexture.h"
 #include "platform/WorkingFolder.h"
+#include "texture/DarkVariant.h"
 #include "texture/GenerateTexture.h"
 #include "texture/Limits.h"
 
@@ -53,7 +54,8 @@ QString FailureReason(std::exception_ptr failure)
 
 TTextureInputs TMainForm::Inputs() const
 {
-    return {WaveGain, RingFreq, TexWidth, TexHeight, ContrastBar->value(), SmoothBtn->isChecked(), ColorDialog1->Color()};
+    return {WaveGain,      RingFreq, TexWidth, TexHeight, ContrastBar->value(), SmoothBtn->isChecked(), ColorDialog1->Color(),
+            DarkAction->isChecked()};
 }
 
 void TMainForm::ShowInputs(const TTextureInputs& inputs)
@@ -68,6 +70,10 @@ void TMainForm::ShowInputs(const TTextureInputs& inputs)
     }
     ShowContrastValue();
     SmoothBtn->setChecked(inputs.Smooth);
+    if (DarkAction->isChecked() != inputs.Dark) {
+        DarkAction->setChecked(inputs.Dark);
+        ShowScheme();
+    }
     ColorDialog1->SetColor(inputs.Color);
     if (SizeForm)
         SizeForm->ShowTextureSize();
@@ -110,6 +116,8 @@ void TMainForm::MakeTexture(const TTextureInputs& inputs)
     auto generate = [texture = building_, inputs](Progress& progress) {
         GenerateTexture(*texture, inputs.Smooth, inputs.WaveGain, inputs.RingFreq, ContrastOf(inputs.Contrast),
                         &progress);
+        if (inputs.Dark)
+            MakeDark(*texture, ContrastOf(inputs.Contrast));
     };
     if (PixelsOf(*building_) < SmallTexturePixels) {
         Progress unobserved;

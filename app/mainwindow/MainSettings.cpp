@@ -24,11 +24,11 @@ void TMainForm::ApplySettings(const TKeptSettings& kept)
     ShowContrastValue();
     SmoothBtn->setChecked(kept.Smooth.value_or(true));
     TileBtn->setChecked(kept.Tile.value_or(true));
-    // The test page stays as it comes until a colour is chosen.
     ColorDialog2->SetColor(kept.FontColor.value_or(clBlack));
-    Memo1 = TestPageTemplate();
-    if (kept.FontColor)
-        Memo1.SetFontColor(*kept.FontColor);
+    lightFontChosen_ = kept.FontColor.has_value();
+    ColorDialog3->SetColor(kept.DarkFontColor.value_or(0x00FFFFFF));
+    DarkAction->setChecked(kept.Dark.value_or(false));
+    ShowScheme();
     SavePictureDialog1->FirstFolder = kept.SaveFolder;
     SelHTML->FirstFolder = kept.PageFolder;
     SelBG->FirstFolder = kept.BackgroundFolder;
@@ -46,8 +46,10 @@ TKeptSettings TMainForm::KeptSettings() const
     kept.Contrast = shown_.Contrast;
     kept.Smooth = shown_.Smooth;
     kept.Tile = TileBtn->isChecked();
-    if (Memo1.Lines() != TestPageTemplate().Lines())
+    if (lightFontChosen_)
         kept.FontColor = ColorDialog2->Color();
+    kept.DarkFontColor = ColorDialog3->Color();
+    kept.Dark = shown_.Dark;
     kept.SaveFolder = SavePictureDialog1->Folder();
     kept.PageFolder = SelHTML->Folder();
     kept.BackgroundFolder = SelBG->Folder();
@@ -65,7 +67,6 @@ TKeptSettings TMainForm::KeptSettings() const
 void TMainForm::ResetToDefaults()
 {
     ApplySettings({});
-    Memo1.SaveToFile(QFile::encodeName(TempDir + WorkingPageName).toStdString());
     PlaceOnDesktop();
     GenerateBtnClick();
     Status->Say(tr("Settings reset to their defaults"));

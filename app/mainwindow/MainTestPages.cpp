@@ -14,6 +14,7 @@
 #include "app/ErrorDisplay.h"
 #include "app/ErrorText.h"
 #include "app/browser/BackgroundLink.h"
+#include "app/browser/ContrastLabel.h"
 #include "app/browser/WebBrowser.h"
 #include "app/dialogs/ColorDialog.h"
 #include "app/dialogs/FileDialogs.h"
@@ -55,17 +56,47 @@ QString Reason(const std::string& reason)
 
 void TMainForm::ColorFontBtnClick()
 {
-    if (!ColorDialog2->Execute())
+    if (!FontColorDialog()->Execute())
         return;
     FontColorChosen();
 }
 
+TColorDialog* TMainForm::FontColorDialog() const
+{
+    return DarkAction && DarkAction->isChecked() ? ColorDialog3 : ColorDialog2;
+}
+
 void TMainForm::FontColorChosen()
 {
-    Memo1.SetFontColor(ColorDialog2->Color());
+    if (FontColorDialog() == ColorDialog2)
+        lightFontChosen_ = true;
+    WriteTestPage();
+    ShowTestPage();
+}
+
+void TMainForm::WriteTestPage()
+{
+    Memo1 = TestPageTemplate();
+    if (FontColorDialog() == ColorDialog3 || lightFontChosen_)
+        Memo1.SetFontColor(FontColorDialog()->Color());
     RestoreWorkingFolder();
     Memo1.SaveToFile(QFile::encodeName(TempDir + WorkingPageName).toStdString());
-    ShowTestPage();
+}
+
+void TMainForm::DarkToggled()
+{
+    ShowScheme();
+    RebuildTexture();
+    if (PageControl1->currentWidget() == TabSheet2)
+        ShowTestPage();
+}
+
+void TMainForm::ShowScheme()
+{
+    const bool dark = DarkAction->isChecked();
+    Status->ShowDark(dark);
+    ContrastLabel->SetTextColor(FontColorDialog()->Color());
+    WriteTestPage();
 }
 
 void TMainForm::PageControl1Change()

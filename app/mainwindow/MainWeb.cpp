@@ -64,13 +64,13 @@ void TMainForm::CreateWebTools()
 {
     ContrastLabel = new TContrastLabel(FontStrip->parentWidget(), "ContrastLabel");
     FontStrip->addWidget(ContrastLabel);
-    ContrastLabel->SetTextColor(ColorDialog2->Color());
+    ContrastLabel->SetTextColor(FontColorDialog()->Color());
     // Its command, Readable Text Color, is its menu too.
     ContrastLabel->addAction(ReadableColorAction);
     ContrastLabel->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(ContrastLabel, &QPushButton::clicked, this, Guarded([this] { ContrastLabelClick(); }));
     // After the Font Color handler, which this connection follows.
-    connect(ColorFontBtn, &QToolButton::clicked, this, [this] { ContrastLabel->SetTextColor(ColorDialog2->Color()); });
+    connect(ColorFontBtn, &QToolButton::clicked, this, [this] { ContrastLabel->SetTextColor(FontColorDialog()->Color()); });
     connect(this, &TMainForm::TextureRebuilt, this, [this] { ContrastLabel->SetTexture(Texture()); });
 
     // The same for the user's page, with the text colour it uses.
@@ -112,7 +112,7 @@ void TMainForm::PageContrastLabelClick()
 
 void TMainForm::ContrastLabelClick()
 {
-    const TColor text = ColorDialog2->Color();
+    const TColor text = FontColorDialog()->Color();
     const double ratio = ContrastLabel->Ratio();
     const auto offered = NearestReadableColor(text, ContrastLabel->Colors());
     const QString caption = tr("Readable Text Color");
@@ -141,7 +141,7 @@ void TMainForm::ContrastLabelClick()
     if (box.exec() != QMessageBox::Ok)
         return;
     // As if chosen in the Font Color dialog.
-    ColorDialog2->SetColor(*offered);
+    FontColorDialog()->SetColor(*offered);
     ContrastLabel->SetTextColor(*offered);
     FontColorChosen();
 }

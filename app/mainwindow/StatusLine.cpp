@@ -12,7 +12,8 @@
 
 namespace velmora {
 
-TStatusLine::TStatusLine(QWidget* parent) : QStatusBar(parent), text_(new QLabel(this)), bar_(new QProgressBar(this))
+TStatusLine::TStatusLine(QWidget* parent)
+    : QStatusBar(parent), text_(new QLabel(this)), bar_(new QProgressBar(this)), dark_(new QLabel(tr("Dark"), this))
 {
     setObjectName(QStringLiteral("StatusLine"));
     setSizeGripEnabled(false);
@@ -28,6 +29,10 @@ TStatusLine::TStatusLine(QWidget* parent) : QStatusBar(parent), text_(new QLabel
     bar_->setTextVisible(false);
     addPermanentWidget(bar_);
     bar_->hide();
+    dark_->setObjectName(QStringLiteral("StatusDark"));
+    dark_->setToolTip(tr("The dark twin of the texture is on show (Ctrl+Shift+D)"));
+    addPermanentWidget(dark_);
+    dark_->hide();
     clear_.setSingleShot(true);
     connect(&clear_, &QTimer::timeout, this, [this] { Show({}, {}); });
     poll_.setInterval(100);
@@ -72,6 +77,11 @@ void TStatusLine::Update()
         return;
     }
     bar_->setValue(static_cast<int>(progress->Fraction() * 1000));
+}
+
+void TStatusLine::ShowDark(bool dark)
+{
+    dark_->setVisible(dark);
 }
 
 QString TStatusLine::Text() const

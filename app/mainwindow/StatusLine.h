@@ -29,6 +29,8 @@ public:
     // Shows `label` with a bar that follows `progress` until it is null.
     void Follow(const QString& label, std::function<const Progress*()> progress);
     QString Text() const;
+    // Says, for as long as it holds, that the dark twin is on show.
+    void ShowDark(bool dark);
 
 private:
     void Show(const QString& plain, const QString& rich);
@@ -36,6 +38,7 @@ private:
 
     QLabel* text_;
     QProgressBar* bar_;
+    QLabel* dark_;
     std::function<const Progress*()> progress_;
     QTimer clear_, poll_;
 };

@@ -137,6 +137,8 @@ TKeptSettings ReadSettings()
     kept.Smooth = read.Bool("texture/smooth");
     kept.Tile = read.Bool("preview/tile");
     kept.FontColor = read.Color("testpage/fontColor");
+    kept.DarkFontColor = read.Color("testpage/darkFontColor");
+    kept.Dark = read.Bool("texture/dark");
     kept.SaveFolder = read.Folder("folders/save");
     kept.PageFolder = read.Folder("folders/page");
     kept.BackgroundFolder = read.Folder("folders/background");
@@ -177,6 +179,8 @@ void WriteSettings(const TKeptSettings& kept)
     put("texture/smooth", boolean(kept.Smooth));
     put("preview/tile", boolean(kept.Tile));
     put("testpage/fontColor", color(kept.FontColor));
+    put("testpage/darkFontColor", color(kept.DarkFontColor));
+    put("texture/dark", boolean(kept.Dark));
     put("folders/save", text(kept.SaveFolder));
     put("folders/page", text(kept.PageFolder));
     put("folders/background", text(kept.BackgroundFolder));

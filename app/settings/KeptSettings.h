@@ -17,7 +17,8 @@ struct TKeptSettings {
     std::optional<TColor> Color;
     std::optional<int> Width, Height, Contrast;
     std::optional<bool> Smooth, Tile;
-    std::optional<TColor> FontColor;
+    std::optional<TColor> FontColor, DarkFontColor;  // of the test page's text, light and dark
+    std::optional<bool> Dark;                        // the dark twin on show
     // Where the Save, Open HTML and Select Background dialogs open.
     QString SaveFolder, PageFolder, BackgroundFolder;
     std::optional<QPoint> WindowPosition;  // the outer frame's top left

@@ -18,7 +18,7 @@ std::vector<TTextureInputs> Some(int count)
     std::vector<TTextureInputs> textures;
     for (int k = 0; k < count; ++k)
         textures.push_back({0.001f * float(k + 1), 32768.0f / float(k + 1), 5 + k, 10000 - k, 10 + k % 41, k % 2 == 0,
-                            TColor(0x10203 * k) & 0xFFFFFF});
+                            TColor(0x10203 * k) & 0xFFFFFF, k % 3 == 0});
     return textures;
 }
 
@@ -53,7 +53,7 @@ TEST(HistoryFile, LeavesOutWhatMakesNoTexture)
         {"parameter not a number", 3, 0x7F},  // the high byte of the wave gain: NaN with the rest
         {"width below the least", 8, 4},     {"height above the most", 11, 0xFF},
         {"contrast below the least", 12, 9}, {"contrast above the most", 12, 51},
-        {"smoothing neither on nor off", 13, 2},
+        {"switches beyond smoothing and dark", 13, 4},
     };
     for (const Spoil& spoil : spoils) {
         SCOPED_TRACE(spoil.What);

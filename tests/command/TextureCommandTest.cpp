@@ -92,10 +92,11 @@ TEST(TextureCommand, WhatACommandDescribes)
     }
     // --dark asks for the dark twin of the same inputs; --pair names the texture itself.
     const TTextureInputs plain{0.5f, 0.25f, 100, 100, 20, true, clAqua};
-    EXPECT_EQ(TextureOfCommand("velmora-render --params 0.5,0.25 --dark"), (CommandTexture{plain, true}));
-    EXPECT_EQ(TextureOfCommand("velmora-render --params 0.5,0.25"), (CommandTexture{plain, false}));
-    EXPECT_EQ(TextureOfCommand("velmora-render --params 0.5,0.25 --pair -o bg.png"), (CommandTexture{plain, false}));
-    EXPECT_EQ(InputsOfCommand("velmora-render --params 0.5,0.25 --dark"), plain);
+    TTextureInputs dark = plain;
+    dark.Dark = true;
+    EXPECT_EQ(InputsOfCommand("velmora-render --params 0.5,0.25 --dark"), dark);
+    EXPECT_EQ(InputsOfCommand("velmora-render --params 0.5,0.25"), plain);
+    EXPECT_EQ(InputsOfCommand("velmora-render --params 0.5,0.25 --pair -o bg.png"), plain);
     // A seed draws from a generator of its own.
     RandomGenerator after = ProgramRandom(), before = program;
     EXPECT_EQ(after.Draw(), before.Draw());
@@ -150,7 +151,9 @@ TEST(TextureCommand, CommentGivesTheInputsBack)
         SCOPED_TRACE(comment);
         EXPECT_EQ(comment.rfind("velmora-render --size ", 0), 0u);
         EXPECT_EQ(InputsOfCommand(comment), inputs);
-        for (const bool dark : {false, true})
-            EXPECT_EQ(TextureOfCommand(TextureComment(inputs, dark)), (CommandTexture{inputs, dark}));
+        TTextureInputs dark = inputs;
+        dark.Dark = true;
+        EXPECT_NE(TextureComment(dark).find(" --dark"), std::string::npos);
+        EXPECT_EQ(InputsOfCommand(TextureComment(dark)), dark);
     }
 }

@@ -63,8 +63,12 @@ TEST(DarkVariant, IsTheLightTextureLessItsLeastIndex)
                 const std::vector<std::uint8_t> expected = LiteralDark(texture);
                 const int least = texture.Pixel(0, 0) - expected[0];
                 ASSERT_EQ(LowestIndex(ContrastOf(position)), least);
+                const std::vector<std::uint8_t> light = RowsOf(texture);
                 MakeDark(texture, ContrastOf(position));
                 ASSERT_EQ(RowsOf(texture), expected);
+                // and back
+                MakeLight(texture, ContrastOf(position));
+                ASSERT_EQ(RowsOf(texture), light);
             }
 }
 
