@@ -1,0 +1,162 @@
+#include "WebpGroups.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace velmora::webp {
+namespace {
+
+constexpr int LargestBits = 9;  // as far as the format's three bits reach
+constexpr int MostBlocks = 4096;
+
+// A block's tokens as the symbols they take, green's first and then the
+// distances' after them, and how often; and its mean literal, by which
+// blocks are first put in order.
+struct Seen {
+    std::vector<std::pair<int, std::uint64_t>> Symbols;
+    double MeanLiteral = -1;
+};
+
+Seen SeenIn(const Tally& tally)
+{
+    Seen seen;
+    std::uint64_t literals = 0;
+    double sum = 0;
+    for (int s = 0; s < GreenSymbols; ++s)
+        if (const std::uint64_t count = tally.Green[s]) {
+            seen.Symbols.push_back({s, count});
+            if (s < 256)
+                literals += count, sum += double(s) * count;
+        }
+    for (int s = 0; s < DistanceSymbols; ++s)
+        if (tally.Distance[s])
+            seen.Symbols.push_back({GreenSymbols + s, tally.Distance[s]});
+    if (literals > 0)
+        seen.MeanLiteral = sum / literals;
+    return seen;
+}
+
+// What each symbol costs, in bits, under codes made for the tally: a symbol
+// it never saw costs as if seen half a time, for the code it would take.
+std::vector<double> SymbolCosts(const Tally& tally)
+{
+    std::vector<double> costs(GreenSymbols + DistanceSymbols);
+    const auto fill = [&](std::span<const std::uint64_t> counts, double* out) {
+        const double total = std::log2(std::accumulate(counts.begin(), counts.end(), 0.0) + 0.5);
+        for (std::size_t s = 0; s < counts.size(); ++s)
+            out[s] = total - std::log2(counts[s] > 0 ? double(counts[s]) : 0.5);
+    };
+    fill(tally.Green, costs.data());
+    fill(tally.Distance, costs.data() + GreenSymbols);
+    return costs;
+}
+
+std::vector<Tally> Sums(const std::vector<Tally>& tallies, const std::vector<std::uint16_t>& group, int groups)
+{
+    std::vector<Tally> sums(groups);
+    for (std::size_t b = 0; b < tallies.size(); ++b)
+        sums[group[b]].Add(tallies[b]);
+    return sums;
+}
+
+// The blocks in `groups` groups: first in runs of equal number by their
+// mean literal, then, a few rounds, each to the group whose codes take its
+// tokens smallest; a block takes its left neighbour's group where that
+// costs no more, which keeps the entropy image cheap. The groups left empty
+// are dropped.
+std::vector<std::uint16_t> Cluster(const std::vector<Tally>& tallies, const std::vector<Seen>& seen, int groups,
+                                   int& used)
+{
+    std::vector<std::size_t> order(seen.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return seen[a].MeanLiteral < seen[b].MeanLiteral; });
+    std::vector<std::uint16_t> group(seen.size());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        group[order[k]] = static_cast<std::uint16_t>(k * groups / order.size());
+    for (int round = 0; round < 4; ++round) {
+        const std::vector<Tally> sums = Sums(tallies, group, groups);
+        std::vector<std::vector<double>> costs(groups);
+        for (int g = 0; g < groups; ++g)
+            costs[g] = SymbolCosts(sums[g]);
+        for (std::size_t b = 0; b < seen.size(); ++b) {
+            const auto cost = [&](int g) {
+                double bits = 0;
+                for (const auto& [symbol, count] : seen[b].Symbols)
+                    bits += costs[g][symbol] * double(count);
+                return bits;
+            };
+            int best = b > 0 ? group[b - 1] : group[b];
+            double least = cost(best);
+            for (int g = 0; g < groups; ++g)
+                if (const double bits = cost(g); bits < least)
+                    best = g, least = bits;
+            group[b] = static_cast<std::uint16_t>(best);
+        }
+    }
+    std::vector<int> renamed(groups, -1);
+    used = 0;
+    for (std::uint16_t& g : group) {
+        if (renamed[g] < 0)
+            renamed[g] = used++;
+        g = static_cast<std::uint16_t>(renamed[g]);
+    }
+    return group;
+}
+
+// What the image takes with the blocks so grouped: each group's codes and
+// tokens, and the entropy image.
+std::uint64_t GroupedBits(const std::vector<Tally>& tallies, const std::vector<std::uint16_t>& group, int groups)
+{
+    std::uint64_t bits = 0;
+    for (const Tally& sum : Sums(tallies, group, groups))
+        bits += GroupBits(sum);
+    BitWriter image;
+    std::vector<std::uint32_t> argb(group.begin(), group.end());
+    for (std::uint32_t& pixel : argb)
+        pixel <<= 8;  // the group's number in green, and red above it
+    PutSmallImage(image, argb);
+    return bits + image.BitCount() + 3;
+}
+
+}  // namespace
+
+Blocks CountedBlocks(int codedWidth, int height)
+{
+    int bits = 2;
+    while (bits < LargestBits - 2 && Blocks::Of(bits, codedWidth).Count(height) > MostBlocks)
+        ++bits;
+    return Blocks::Of(bits, codedWidth);
+}
+
+Grouping GroupBlocks(const std::vector<Tally>& tallies, const Blocks& counted, int codedWidth, int height)
+{
+    Tally all;
+    for (const Tally& tally : tallies)
+        all.Add(tally);
+    Grouping best{Blocks{}, {0}, 1};
+    std::uint64_t least = GroupBits(all);
+    for (int coarser = 0; coarser <= 2 && counted.Bits + coarser <= LargestBits; ++coarser) {
+        const Blocks grid = Blocks::Of(counted.Bits + coarser, codedWidth);
+        std::vector<Tally> merged(grid.Count(height));
+        for (std::size_t b = 0; b < tallies.size(); ++b) {
+            const std::size_t row = b / counted.Columns, column = b % counted.Columns;
+            merged[(row >> coarser) * grid.Columns + (column >> coarser)].Add(tallies[b]);
+        }
+        std::vector<Seen> seen;
+        for (const Tally& tally : merged)
+            seen.push_back(SeenIn(tally));
+        for (const int groups : {2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64}) {
+            if (groups > static_cast<int>(merged.size()))
+                break;
+            int used = 0;
+            std::vector<std::uint16_t> group = Cluster(merged, seen, groups, used);
+            if (const std::uint64_t bits = GroupedBits(merged, group, used); bits < least)
+                least = bits, best = {grid, std::move(group), used};
+        }
+    }
+    return best;
+}
+
+}  // namespace velmora::webp
