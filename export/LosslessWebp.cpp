@@ -617,13 +617,13 @@ void detail::WriteLosslessWebp(const TextureBitmap& texture, TStream& stream, co
     const Coding coding = ChooseCoding(texture, table, layout, progress);
     // Where references pay, the texture has areas of few values or runs
     // that codes of their own may take smaller: their tokens are counted by
-    // blocks, and bands of rows, where they are high enough, hold whole rows
-    // of blocks, so that no two count the same ones.
+    // blocks, and each band of rows holds whole rows of blocks, so that no
+    // two bands count the same ones.
     const int codedWidth = table.CodedWidth(texture.Width());
     const Blocks blocks = coding.References ? CountedBlocks(codedWidth, texture.Height()) : Blocks{};
     int bandRows = std::max(1, layout.BandPixels / texture.Width());
-    if (bandRows >> blocks.Bits > 0)
-        bandRows = bandRows >> blocks.Bits << blocks.Bits;
+    if (coding.References)
+        bandRows = (((bandRows - 1) >> blocks.Bits) + 1) << blocks.Bits;
     std::vector<Band> bands = Bands(texture.Height(), bandRows, blocks);
 
     // Counted first: the codes, and so where each band's bits start, follow

@@ -37,19 +37,23 @@ Seen SeenIn(const Tally& tally)
     return seen;
 }
 
-// What each symbol costs, in bits, under codes made for the tally: a symbol
-// it never saw costs as if seen half a time, for the code it would take.
-std::vector<double> SymbolCosts(const Tally& tally)
+constexpr int Symbols = GreenSymbols + DistanceSymbols;
+
+// What each symbol costs, in bits, under codes made for symbols seen
+// `counts` times, green's and the distances' apart: a symbol never seen
+// costs as if seen half a time, for the code it would take. A group that
+// lost all its blocks takes no more.
+void SymbolCosts(std::span<double> counts)
 {
-    std::vector<double> costs(GreenSymbols + DistanceSymbols);
-    const auto fill = [&](std::span<const std::uint64_t> counts, double* out) {
-        const double total = std::log2(std::accumulate(counts.begin(), counts.end(), 0.0) + 0.5);
-        for (std::size_t s = 0; s < counts.size(); ++s)
-            out[s] = total - std::log2(counts[s] > 0 ? double(counts[s]) : 0.5);
+    const double all = std::accumulate(counts.begin(), counts.end(), 0.0);
+    const auto costs = [all](std::span<double> alphabet) {
+        const double total = all > 0 ? std::log2(std::accumulate(alphabet.begin(), alphabet.end(), 0.0) + 0.5)
+                                     : HUGE_VAL;
+        for (double& c : alphabet)
+            c = total - std::log2(c > 0 ? c : 0.5);
     };
-    fill(tally.Green, costs.data());
-    fill(tally.Distance, costs.data() + GreenSymbols);
-    return costs;
+    costs(counts.first(GreenSymbols));
+    costs(counts.subspan(GreenSymbols));
 }
 
 std::vector<Tally> Sums(const std::vector<Tally>& tallies, const std::vector<std::uint16_t>& group, int groups)
@@ -65,8 +69,7 @@ std::vector<Tally> Sums(const std::vector<Tally>& tallies, const std::vector<std
 // tokens smallest; a block takes its left neighbour's group where that
 // costs no more, which keeps the entropy image cheap. The groups left empty
 // are dropped.
-std::vector<std::uint16_t> Cluster(const std::vector<Tally>& tallies, const std::vector<Seen>& seen, int groups,
-                                   int& used)
+std::vector<std::uint16_t> Cluster(const std::vector<Seen>& seen, int groups, int& used)
 {
     std::vector<std::size_t> order(seen.size());
     std::iota(order.begin(), order.end(), 0);
@@ -76,15 +79,17 @@ std::vector<std::uint16_t> Cluster(const std::vector<Tally>& tallies, const std:
     for (std::size_t k = 0; k < order.size(); ++k)
         group[order[k]] = static_cast<std::uint16_t>(k * groups / order.size());
     for (int round = 0; round < 4; ++round) {
-        const std::vector<Tally> sums = Sums(tallies, group, groups);
-        std::vector<std::vector<double>> costs(groups);
+        std::vector<double> costs(std::size_t(groups) * Symbols, 0.0);
+        for (std::size_t b = 0; b < seen.size(); ++b)
+            for (const auto& [symbol, count] : seen[b].Symbols)
+                costs[group[b] * Symbols + symbol] += double(count);
         for (int g = 0; g < groups; ++g)
-            costs[g] = SymbolCosts(sums[g]);
+            SymbolCosts(std::span(costs).subspan(std::size_t(g) * Symbols, Symbols));
         for (std::size_t b = 0; b < seen.size(); ++b) {
             const auto cost = [&](int g) {
                 double bits = 0;
                 for (const auto& [symbol, count] : seen[b].Symbols)
-                    bits += costs[g][symbol] * double(count);
+                    bits += costs[g * Symbols + symbol] * double(count);
                 return bits;
             };
             int best = b > 0 ? group[b - 1] : group[b];
@@ -125,7 +130,7 @@ std::uint64_t GroupedBits(const std::vector<Tally>& tallies, const std::vector<s
 Blocks CountedBlocks(int codedWidth, int height)
 {
     int bits = 2;
-    while (bits < LargestBits - 2 && Blocks::Of(bits, codedWidth).Count(height) > MostBlocks)
+    while (bits < LargestBits - 1 && Blocks::Of(bits, codedWidth).Count(height) > MostBlocks)
         ++bits;
     return Blocks::Of(bits, codedWidth);
 }
@@ -147,12 +152,18 @@ Grouping GroupBlocks(const std::vector<Tally>& tallies, const Blocks& counted, i
         std::vector<Seen> seen;
         for (const Tally& tally : merged)
             seen.push_back(SeenIn(tally));
-        for (const int groups : {2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64}) {
-            if (groups > static_cast<int>(merged.size()))
+        // More groups until two in a row gain nothing.
+        std::uint64_t levelLeast = UINT64_MAX;
+        int worse = 0;
+        for (const int groups : {2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64, 96, 128, 192, 256}) {
+            if (groups > static_cast<int>(merged.size()) || worse == 2)
                 break;
             int used = 0;
-            std::vector<std::uint16_t> group = Cluster(merged, seen, groups, used);
-            if (const std::uint64_t bits = GroupedBits(merged, group, used); bits < least)
+            std::vector<std::uint16_t> group = Cluster(seen, groups, used);
+            const std::uint64_t bits = GroupedBits(merged, group, used);
+            worse = bits < levelLeast ? 0 : worse + 1;
+            levelLeast = std::min(levelLeast, bits);
+            if (bits < least)
                 least = bits, best = {grid, std::move(group), used};
         }
     }
