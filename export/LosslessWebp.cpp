@@ -543,25 +543,21 @@ Codes PutHead(BitWriter& head, const TextureBitmap& texture, const ColorTable& t
     head.Put(0, 3);  // version 0
     head.Put(1, 1), head.Put(3, 2);  // the colour table
     head.Put(table.Size() - 1, 8);
-    PutSmallImage(head, table.Differences(texture.Palette()));
+    PutSmallImage(head, table.Differences(texture.Palette()), table.Size());
     if (coding.Predictor != Unpredicted) {
         head.Put(1, 1), head.Put(0, 2);  // the predictor, the same in every block
         head.Put(PredictorBlockBits - 2, 3);
         const int codedWidth = table.CodedWidth(width);
         const std::size_t blocks = std::size_t((codedWidth - 1) >> PredictorBlockBits) + 1;
         const std::size_t blockRows = std::size_t((height - 1) >> PredictorBlockBits) + 1;
-        PutSmallImage(head, std::vector<std::uint32_t>(blocks * blockRows, std::uint32_t(coding.Predictor) << 8));
+        PutSmallImage(head, std::vector<std::uint32_t>(blocks * blockRows, std::uint32_t(coding.Predictor) << 8),
+                      static_cast<int>(blocks));
     }
     head.Put(0, 1);  // no more transforms
     head.Put(0, 1);  // no colour cache
     head.Put(grouping.Groups > 1, 1);
-    if (grouping.Groups > 1) {
-        head.Put(grouping.Grid.Bits - 2, 3);
-        std::vector<std::uint32_t> image(grouping.Group.begin(), grouping.Group.end());
-        for (std::uint32_t& pixel : image)
-            pixel <<= 8;  // the group's number in green, and red above it
-        PutSmallImage(head, image);
-    }
+    if (grouping.Groups > 1)
+        PutGroupImage(head, grouping);
     Codes codes;
     for (const Tally& group : groups) {
         codes.Green.push_back(PutCode(head, group.Green, GreenSymbols));

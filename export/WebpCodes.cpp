@@ -67,23 +67,77 @@ Code PutCode(BitWriter& bits, std::span<const std::uint64_t> counts, int alphabe
     return {lengths, CanonicalCodes(lengths)};
 }
 
-void PutSmallImage(BitWriter& bits, const std::vector<std::uint32_t>& argb)
+namespace {
+
+// A small image's pixels as literals, or, with `copies`, where three or
+// more in a row repeat those above or the one to the left, as a copy of
+// them (distance codes 1 and 2): the groups of the blocks come in wide
+// patches, and the colour table of a ramp holds the same difference over
+// and over. A literal's Code is its pixel's place.
+std::vector<Reference> SmallImageTokens(const std::vector<std::uint32_t>& argb, int width, bool copies)
+{
+    std::vector<Reference> tokens;
+    const int size = static_cast<int>(argb.size());
+    for (int at = 0; at < size;) {
+        Reference best{0, at};
+        for (const auto& [code, distance] : {std::pair{1, width}, std::pair{2, 1}}) {
+            int length = 0;
+            while (copies && distance <= at && at + length < size && length < LongestCopy &&
+                   argb[at + length] == argb[at + length - distance])
+                ++length;
+            if (length >= 3 && length > best.Length)
+                best = {length, code};
+        }
+        tokens.push_back(best);
+        at += std::max(best.Length, 1);
+    }
+    return tokens;
+}
+
+void PutSmallImageTokens(BitWriter& bits, const std::vector<std::uint32_t>& argb, const std::vector<Reference>& tokens)
 {
     constexpr int Shifts[4] = {8, 16, 0, 24};  // green, red, blue, alpha
-    std::array<std::array<std::uint64_t, 256>, 4> counts{};
-    for (const std::uint32_t pixel : argb)
-        for (int c = 0; c < 4; ++c)
-            ++counts[c][(pixel >> Shifts[c]) & 0xFF];
-    bits.Put(0, 1);
-    Code codes[4];
-    for (int c = 0; c < 4; ++c)
-        codes[c] = PutCode(bits, counts[c], c == 0 ? GreenSymbols : ChannelSymbols);
-    PutCode(bits, {}, DistanceSymbols);
-    for (const std::uint32_t pixel : argb)
-        for (int c = 0; c < 4; ++c) {
-            const std::uint32_t value = (pixel >> Shifts[c]) & 0xFF;
-            bits.Put(codes[c].Bits[value], codes[c].Lengths[value]);
+    std::array<std::uint64_t, GreenSymbols> green{};
+    std::array<std::array<std::uint64_t, 256>, 3> others{};
+    std::array<std::uint64_t, DistanceSymbols> distance{};
+    for (const Reference& token : tokens)
+        if (token.Length > 0) {
+            ++green[256 + Prefix(token.Length).Symbol];
+            ++distance[Prefix(token.Code).Symbol];
+        } else {
+            ++green[(argb[token.Code] >> Shifts[0]) & 0xFF];
+            for (int c = 1; c < 4; ++c)
+                ++others[c - 1][(argb[token.Code] >> Shifts[c]) & 0xFF];
         }
+    bits.Put(0, 1);  // no colour cache
+    Code codes[5];
+    codes[0] = PutCode(bits, green, GreenSymbols);
+    for (int c = 1; c < 4; ++c)
+        codes[c] = PutCode(bits, others[c - 1], ChannelSymbols);
+    codes[4] = PutCode(bits, distance, DistanceSymbols);
+    const auto put = [&](const Code& code, int symbol) { bits.Put(code.Bits[symbol], code.Lengths[symbol]); };
+    for (const Reference& token : tokens)
+        if (token.Length > 0) {
+            const Prefixed length = Prefix(token.Length), code = Prefix(token.Code);
+            put(codes[0], 256 + length.Symbol);
+            bits.Put(length.Extra, length.ExtraBits);
+            put(codes[4], code.Symbol);
+        } else {
+            for (int c = 0; c < 4; ++c)
+                put(codes[c], (argb[token.Code] >> Shifts[c]) & 0xFF);
+        }
+}
+
+}  // namespace
+
+// With copies or without, whichever is smaller: where literals take no bits
+// at all, copies only add codes.
+void PutSmallImage(BitWriter& bits, const std::vector<std::uint32_t>& argb, int width)
+{
+    BitWriter plain, copying;
+    PutSmallImageTokens(plain, argb, SmallImageTokens(argb, width, false));
+    PutSmallImageTokens(copying, argb, SmallImageTokens(argb, width, true));
+    bits.Append(copying.BitCount() < plain.BitCount() ? copying : plain);
 }
 
 void Tally::Add(const Tally& other)

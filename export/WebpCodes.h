@@ -24,15 +24,15 @@ struct Code {
 // below 256 as a simple code, any others by their lengths.
 Code PutCode(BitWriter& bits, std::span<const std::uint64_t> counts, int alphabet);
 
-// A small image as the colour table, the predictors and the prefix code
-// groups of the blocks are stored: no colour cache, the five prefix codes,
-// then each pixel's green, red, blue and alpha.
-void PutSmallImage(BitWriter& bits, const std::vector<std::uint32_t>& argb);
-
 // A backward reference; a length of 0 stands for a literal.
 struct Reference {
     int Length = 0, Code = 0;
 };
+
+// A small image `width` pixels wide as the colour table, the predictors and
+// the prefix code groups of the blocks are stored: no colour cache, the five
+// prefix codes, then its pixels.
+void PutSmallImage(BitWriter& bits, const std::vector<std::uint32_t>& argb, int width);
 
 // The symbols of the green and distance codes that tokens take, and their
 // extra bits. Red, blue and alpha are 0 throughout and cost nothing.

@@ -112,20 +112,26 @@ std::vector<std::uint16_t> Cluster(const std::vector<Seen>& seen, int groups, in
 
 // What the image takes with the blocks so grouped: each group's codes and
 // tokens, and the entropy image.
-std::uint64_t GroupedBits(const std::vector<Tally>& tallies, const std::vector<std::uint16_t>& group, int groups)
+std::uint64_t GroupedBits(const std::vector<Tally>& tallies, const Grouping& grouping)
 {
     std::uint64_t bits = 0;
-    for (const Tally& sum : Sums(tallies, group, groups))
+    for (const Tally& sum : Sums(tallies, grouping.Group, grouping.Groups))
         bits += GroupBits(sum);
     BitWriter image;
-    std::vector<std::uint32_t> argb(group.begin(), group.end());
-    for (std::uint32_t& pixel : argb)
-        pixel <<= 8;  // the group's number in green, and red above it
-    PutSmallImage(image, argb);
-    return bits + image.BitCount() + 3;
+    PutGroupImage(image, grouping);
+    return bits + image.BitCount();
 }
 
 }  // namespace
+
+void PutGroupImage(BitWriter& bits, const Grouping& grouping)
+{
+    bits.Put(grouping.Grid.Bits - 2, 3);
+    std::vector<std::uint32_t> image(grouping.Group.begin(), grouping.Group.end());
+    for (std::uint32_t& pixel : image)
+        pixel <<= 8;  // the group's number in green, and red above it
+    PutSmallImage(bits, image, grouping.Grid.Columns);
+}
 
 Blocks CountedBlocks(int codedWidth, int height)
 {
@@ -158,13 +164,13 @@ Grouping GroupBlocks(const std::vector<Tally>& tallies, const Blocks& counted, i
         for (const int groups : {2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64, 96, 128, 192, 256}) {
             if (groups > static_cast<int>(merged.size()) || worse == 2)
                 break;
-            int used = 0;
-            std::vector<std::uint16_t> group = Cluster(seen, groups, used);
-            const std::uint64_t bits = GroupedBits(merged, group, used);
+            Grouping grouping{grid, {}, 1};
+            grouping.Group = Cluster(seen, groups, grouping.Groups);
+            const std::uint64_t bits = GroupedBits(merged, grouping);
             worse = bits < levelLeast ? 0 : worse + 1;
             levelLeast = std::min(levelLeast, bits);
             if (bits < least)
-                least = bits, best = {grid, std::move(group), used};
+                least = bits, best = std::move(grouping);
         }
     }
     return best;

@@ -41,6 +41,9 @@ struct Grouping {
 // grouped by what their tokens have in common.
 Grouping GroupBlocks(const std::vector<Tally>& tallies, const Blocks& counted, int codedWidth, int height);
 
+// The entropy image: the blocks' size, and each one's group.
+void PutGroupImage(BitWriter& bits, const Grouping& grouping);
+
 // The blocks counted for a coded image that may take several groups: the
 // smallest whose number stays near a few thousand, a few hundred pixels each
 // at least.
