@@ -34,7 +34,7 @@ constexpr int PredictorBlockBits = 9;  // the largest blocks: the whole image ha
 Costs CostsOf(const Tally& tally)
 {
     Costs costs;
-    const auto fill = [](std::span<const std::uint64_t> counts, std::span<std::uint32_t> out) {
+    const auto fill = [](std::span<const std::uint32_t> counts, std::span<std::uint32_t> out) {
         const std::vector<int> lengths = DataLengths(counts);
         const int unseen = *std::max_element(lengths.begin(), lengths.end()) + 1;
         for (std::size_t s = 0; s < out.size(); ++s)

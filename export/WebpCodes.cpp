@@ -36,7 +36,7 @@ void PutLengths(BitWriter& bits, const std::vector<int>& lengths)
 
 }  // namespace
 
-Code PutCode(BitWriter& bits, std::span<const std::uint64_t> counts, int alphabet)
+Code PutCode(BitWriter& bits, std::span<const std::uint32_t> counts, int alphabet)
 {
     std::vector<std::uint64_t> all(alphabet, 0);
     std::copy(counts.begin(), counts.end(), all.begin());
@@ -97,9 +97,9 @@ std::vector<Reference> SmallImageTokens(const std::vector<std::uint32_t>& argb, 
 void PutSmallImageTokens(BitWriter& bits, const std::vector<std::uint32_t>& argb, const std::vector<Reference>& tokens)
 {
     constexpr int Shifts[4] = {8, 16, 0, 24};  // green, red, blue, alpha
-    std::array<std::uint64_t, GreenSymbols> green{};
-    std::array<std::array<std::uint64_t, 256>, 3> others{};
-    std::array<std::uint64_t, DistanceSymbols> distance{};
+    std::array<std::uint32_t, GreenSymbols> green{};
+    std::array<std::array<std::uint32_t, 256>, 3> others{};
+    std::array<std::uint32_t, DistanceSymbols> distance{};
     for (const Reference& token : tokens)
         if (token.Length > 0) {
             ++green[256 + Prefix(token.Length).Symbol];
@@ -155,17 +155,17 @@ std::uint64_t Tally::Bits(const std::vector<int>& green, const std::vector<int>&
 {
     std::uint64_t bits = ExtraBits;
     for (int s = 0; s < GreenSymbols; ++s)
-        bits += Green[s] * green[s];
+        bits += std::uint64_t{Green[s]} * green[s];
     for (int s = 0; s < DistanceSymbols; ++s)
-        bits += Distance[s] * distance[s];
+        bits += std::uint64_t{Distance[s]} * distance[s];
     return bits;
 }
 
-std::vector<int> DataLengths(std::span<const std::uint64_t> counts)
+std::vector<int> DataLengths(std::span<const std::uint32_t> counts)
 {
-    if (std::count_if(counts.begin(), counts.end(), [](std::uint64_t c) { return c > 0; }) <= 1)
+    if (std::count_if(counts.begin(), counts.end(), [](std::uint32_t c) { return c > 0; }) <= 1)
         return std::vector<int>(counts.size(), 0);
-    return PrefixCodeLengths(counts, 15);
+    return PrefixCodeLengths(std::vector<std::uint64_t>(counts.begin(), counts.end()), 15);
 }
 
 std::uint64_t EstimatedBits(const Tally& tally)

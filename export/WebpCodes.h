@@ -22,7 +22,7 @@ struct Code {
 
 // Writes the prefix code for symbols seen `counts` times: one or two symbols
 // below 256 as a simple code, any others by their lengths.
-Code PutCode(BitWriter& bits, std::span<const std::uint64_t> counts, int alphabet);
+Code PutCode(BitWriter& bits, std::span<const std::uint32_t> counts, int alphabet);
 
 // A backward reference; a length of 0 stands for a literal.
 struct Reference {
@@ -35,12 +35,13 @@ struct Reference {
 void PutSmallImage(BitWriter& bits, const std::vector<std::uint32_t>& argb, int width);
 
 // The symbols of the green and distance codes that tokens take, and their
-// extra bits. Red, blue and alpha are 0 throughout and cost nothing.
+// extra bits. Red, blue and alpha are 0 throughout and cost nothing. An
+// image has fewer tokens than 2^32, and each block of it a tally.
 struct Tally {
-    std::array<std::uint64_t, GreenSymbols> Green{};
-    std::array<std::uint64_t, DistanceSymbols> Distance{};
+    std::array<std::uint32_t, GreenSymbols> Green{};
+    std::array<std::uint32_t, DistanceSymbols> Distance{};
     std::uint64_t ExtraBits = 0;
-    std::array<std::uint64_t, NearCodes> NearUses{};  // by short code less 1
+    std::array<std::uint32_t, NearCodes> NearUses{};  // by short code less 1
 
     void Literal(std::uint8_t value) { ++Green[value]; }
     void Copy(int length, int code) { Count({length, code}, 1); }
@@ -62,7 +63,7 @@ private:
 
 // The lengths of a code for symbols seen `counts` times as the data takes
 // them: none for a code of one symbol.
-std::vector<int> DataLengths(std::span<const std::uint64_t> counts);
+std::vector<int> DataLengths(std::span<const std::uint32_t> counts);
 
 // What the tokens would take under codes made for them alone.
 std::uint64_t EstimatedBits(const Tally& tally);

@@ -150,11 +150,12 @@ Grouping GroupBlocks(const std::vector<Tally>& tallies, const Blocks& counted, i
     std::uint64_t least = GroupBits(all);
     for (int coarser = 0; coarser <= 2 && counted.Bits + coarser <= LargestBits; ++coarser) {
         const Blocks grid = Blocks::Of(counted.Bits + coarser, codedWidth);
-        std::vector<Tally> merged(grid.Count(height));
-        for (std::size_t b = 0; b < tallies.size(); ++b) {
+        std::vector<Tally> coarse(coarser > 0 ? grid.Count(height) : 0);
+        for (std::size_t b = 0; b < tallies.size() && coarser > 0; ++b) {
             const std::size_t row = b / counted.Columns, column = b % counted.Columns;
-            merged[(row >> coarser) * grid.Columns + (column >> coarser)].Add(tallies[b]);
+            coarse[(row >> coarser) * grid.Columns + (column >> coarser)].Add(tallies[b]);
         }
+        const std::vector<Tally>& merged = coarser > 0 ? coarse : tallies;
         std::vector<Seen> seen;
         for (const Tally& tally : merged)
             seen.push_back(SeenIn(tally));
