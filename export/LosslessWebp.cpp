@@ -616,9 +616,10 @@ void detail::WriteLosslessWebp(const TextureBitmap& texture, TStream& stream, co
     // blocks, and each band of rows holds whole rows of blocks, so that no
     // two bands count the same ones.
     const int codedWidth = table.CodedWidth(texture.Width());
-    const Blocks blocks = coding.References ? CountedBlocks(codedWidth, texture.Height()) : Blocks{};
+    const bool grouped = coding.References && layout.Grouped;
+    const Blocks blocks = grouped ? CountedBlocks(codedWidth, texture.Height()) : Blocks{};
     int bandRows = std::max(1, layout.BandPixels / texture.Width());
-    if (coding.References)
+    if (grouped)
         bandRows = (((bandRows - 1) >> blocks.Bits) + 1) << blocks.Bits;
     std::vector<Band> bands = Bands(texture.Height(), bandRows, blocks);
 

@@ -24,12 +24,14 @@ namespace detail {
 // The same with the choices made by hand: one of the format's fourteen
 // predictors, 14 for none at all, or -1 for the one the sample picks;
 // backward references never (0), sought everywhere (1), or wherever the
-// sample finds that they pay (-1); and the pixels in each band of rows that
-// is coded on its own.
+// sample finds that they pay (-1); the pixels in each band of rows that is
+// coded on its own; and whether blocks of the image may then take prefix
+// codes of their own.
 struct LosslessWebpLayout {
     int Predictor = -1;
     int BandPixels = 1 << 20;
     int References = -1;
+    bool Grouped = true;
 };
 void WriteLosslessWebp(const TextureBitmap& texture, TStream& stream, const LosslessWebpLayout& layout,
                        Progress* progress = nullptr);
