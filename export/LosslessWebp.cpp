@@ -93,11 +93,8 @@ public:
     {
         const std::uint8_t* row = rows_.Row(y);
         const int width = rows_.Width();
-        if (!coding_.References) {
-            for (int x = 0; x < width; ++x)
-                sink.Literal(row[x]);
-            return;
-        }
+        if (!coding_.References)
+            return sink.Literals(row, width);
         const int mirror = height_ - 1 - y;
         const bool mirrored = mirror < y - Matcher::NearRows && std::int64_t{y - mirror} * width <= FarthestCopy;
         matcher_.Parse(row, y, coding_.Weights, mirrored ? mirrors_.Row(mirror) : nullptr,
@@ -289,6 +286,19 @@ public:
         ends_.Last = {};
         ++tokens_;
     }
+    // A row of literals alone, never kept: a texture where references do
+    // not pay, counted a block at a time.
+    void Literals(const std::uint8_t* values, int count)
+    {
+        for (const int end = x_ + count; x_ < end;) {
+            const int block = x_ >> bits_, stop = std::min(end, (block + 1) << bits_);
+            blocks_[block].Literals(values, stop - x_);
+            values += stop - x_;
+            x_ = stop;
+        }
+        ends_.Last = {};
+        tokens_ += count;
+    }
     void Copy(int length, int code)
     {
         blocks_[x_ >> bits_].Copy(length, code);
@@ -395,6 +405,14 @@ public:
         bits_.Put(green_->Bits[value], green_->Lengths[value]);
         ++x_;
     }
+    void Literals(const std::uint8_t* values, int count)
+    {
+        for (const int end = x_ + count; x_ < end;) {
+            Enter();
+            for (const int stop = std::min(end, border_); x_ < stop; ++x_, ++values)
+                bits_.Put(green_->Bits[*values], green_->Lengths[*values]);
+        }
+    }
     void Copy(int length, int code)
     {
         Enter();
@@ -440,6 +458,12 @@ public:
         Flush(waiting_.Length);
         out_.Literal(value);
         ++tokens_;
+    }
+    void Literals(const std::uint8_t* values, int count)
+    {
+        Flush(waiting_.Length);
+        out_.Literals(values, count);
+        tokens_ += count;
     }
     void Copy(int length, int code)
     {

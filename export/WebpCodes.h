@@ -44,6 +44,11 @@ struct Tally {
     std::array<std::uint32_t, NearCodes> NearUses{};  // by short code less 1
 
     void Literal(std::uint8_t value) { ++Green[value]; }
+    void Literals(const std::uint8_t* values, int count)
+    {
+        for (int k = 0; k < count; ++k)
+            ++Green[values[k]];
+    }
     void Copy(int length, int code) { Count({length, code}, 1); }
     void Drop(const Reference& reference) { Count(reference, -1); }
     void Add(const Tally& other);

@@ -9,12 +9,13 @@ namespace {
 
 constexpr int LargestBits = 9;  // as far as the format's three bits reach
 constexpr int MostBlocks = 4096;
+constexpr int MostBlocksAGroup = 16;  // blocks a group at least, on average: fewer rarely pay for its codes
 
 // A block's tokens as the symbols they take, green's first and then the
 // distances' after them, and how often; and its mean literal, by which
 // blocks are first put in order.
 struct Seen {
-    std::vector<std::pair<int, std::uint64_t>> Symbols;
+    std::vector<std::pair<int, double>> Symbols;
     double MeanLiteral = -1;
 };
 
@@ -65,8 +66,8 @@ std::vector<Tally> Sums(const std::vector<Tally>& tallies, const std::vector<std
 }
 
 // The blocks in `groups` groups: first in runs of equal number by their
-// mean literal, then, a few rounds, each to the group whose codes take its
-// tokens smallest; a block takes its left neighbour's group where that
+// mean literal, then, a few rounds or until none moves, each to the group
+// whose codes take its tokens smallest; a block takes its left neighbour's group where that
 // costs no more, which keeps the entropy image cheap. The groups left empty
 // are dropped.
 std::vector<std::uint16_t> Cluster(const std::vector<Seen>& seen, int groups, int& used)
@@ -78,7 +79,8 @@ std::vector<std::uint16_t> Cluster(const std::vector<Seen>& seen, int groups, in
     std::vector<std::uint16_t> group(seen.size());
     for (std::size_t k = 0; k < order.size(); ++k)
         group[order[k]] = static_cast<std::uint16_t>(k * groups / order.size());
-    for (int round = 0; round < 4; ++round) {
+    for (int round = 0, moved = 1; moved && round < 4; ++round) {
+        moved = 0;
         std::vector<double> costs(std::size_t(groups) * Symbols, 0.0);
         for (std::size_t b = 0; b < seen.size(); ++b)
             for (const auto& [symbol, count] : seen[b].Symbols)
@@ -97,6 +99,7 @@ std::vector<std::uint16_t> Cluster(const std::vector<Seen>& seen, int groups, in
             for (int g = 0; g < groups; ++g)
                 if (const double bits = cost(g); bits < least)
                     best = g, least = bits;
+            moved += best != group[b];
             group[b] = static_cast<std::uint16_t>(best);
         }
     }
@@ -162,8 +165,8 @@ Grouping GroupBlocks(const std::vector<Tally>& tallies, const Blocks& counted, i
         // More groups until two in a row gain nothing.
         std::uint64_t levelLeast = UINT64_MAX;
         int worse = 0;
-        for (const int groups : {2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64, 96, 128, 192, 256}) {
-            if (groups > static_cast<int>(merged.size()) || worse == 2)
+        for (const int groups : {2, 4, 8, 16, 32, 64, 128, 256}) {
+            if (groups * MostBlocksAGroup > static_cast<int>(merged.size()) || worse == 2)
                 break;
             Grouping grouping{grid, {}, 1};
             grouping.Group = Cluster(seen, groups, grouping.Groups);
