@@ -10,10 +10,10 @@ namespace velmora {
 // when there are 16 or fewer; the one spatial predictor, or none, that codes
 // a sample of its rows smallest; literals and, where a sample finds that
 // they pay, backward references to the pixels nearby, above or mirrored
-// across the middle row; and one prefix code for them all, or, where
-// references pay, a group of codes for each kind of square block, the
-// blocks grouped by what their tokens have in common. A texture of one
-// colour takes a few dozen bytes. Its rows are coded on every core, in
+// across the middle row; and one prefix code for them all or, where
+// references pay, several groups of codes, each square block of the image
+// taking the group made for the blocks whose tokens are most like its own.
+// A texture of one colour takes a few dozen bytes. Its rows are coded on every core, in
 // little more memory than the file itself. The bytes depend on the texture
 // alone. At most 16384 pixels a side. With `progress` it counts two steps a
 // row and stops at the next band of rows once cancelled, raising
