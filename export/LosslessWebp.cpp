@@ -335,8 +335,8 @@ struct Seam {
 // Joins each reference that ends a row to the one that starts the next,
 // where both copy from the same distance and together they are no longer
 // than the longest: a flat texture then takes a reference per 4096 pixels,
-// not one a row. Each band's tally loses the references taken in and trades
-// the one that takes them for the joined one.
+// not one a row. The tallies of the blocks they start in lose the
+// references taken in and trade the one that takes them for the joined one.
 std::vector<Seam> JoinRows(const std::vector<RowEnds>& ends, std::vector<Band>& bands, int bandRows,
                            const Blocks& blocks)
 {

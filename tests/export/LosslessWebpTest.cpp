@@ -90,7 +90,9 @@ std::vector<WebpCase> Cases()
     cases.push_back({"contrast_bands_of_one_row", Generated(120, 90, true, 50), {-1, 1}});
     cases.push_back({"flat", Generated(400, 300, true, 20, 1e-21f, 1e-21f), {}});
     cases.push_back({"quarters_with_codes_of_their_own", Quarters(203, 150), {14}});
-    cases.push_back({"quarters_in_bands_of_one_row", Quarters(203, 150), {14, 1, 1}});
+    // Bands as narrow as they go where blocks take codes of their own: one
+    // row of blocks each.
+    cases.push_back({"quarters_in_bands_of_a_row_of_blocks", Quarters(203, 150), {14, 1, 1}});
     cases.push_back({"two_colours_as_made", Generated(1000, 701, true, 20, 6e-28f, 6e-28f), {}});
     for (int predictor = 0; predictor <= 14; ++predictor) {
         const std::string name = "predictor_" + std::to_string(predictor);
