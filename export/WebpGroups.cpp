@@ -8,8 +8,9 @@ namespace velmora::webp {
 namespace {
 
 constexpr int LargestBits = 9;  // as far as the format's three bits reach
-constexpr int MostBlocks = 4096;
+constexpr int MostBlocks = 4096;  // counted, each in a tally of its own
 constexpr int MostBlocksAGroup = 16;  // blocks a group at least, on average: fewer rarely pay for its codes
+constexpr int Symbols = GreenSymbols + DistanceSymbols;  // green's, then the distances'
 
 // A block's tokens as the symbols they take, green's first and then the
 // distances' after them, and how often; and its mean literal, by which
@@ -38,12 +39,10 @@ Seen SeenIn(const Tally& tally)
     return seen;
 }
 
-constexpr int Symbols = GreenSymbols + DistanceSymbols;
-
-// What each symbol costs, in bits, under codes made for symbols seen
-// `counts` times, green's and the distances' apart: a symbol never seen
-// costs as if seen half a time, for the code it would take. A group that
-// lost all its blocks takes no more.
+// Turns how often a group's blocks take each symbol into what the symbol
+// costs, in bits, under codes made for them, green's and the distances'
+// apart: a symbol never seen costs as if seen half a time, for the code it
+// would take. A group that lost all its blocks takes no more.
 void SymbolCosts(std::span<double> counts)
 {
     const double all = std::accumulate(counts.begin(), counts.end(), 0.0);
@@ -57,6 +56,7 @@ void SymbolCosts(std::span<double> counts)
     costs(counts.subspan(GreenSymbols));
 }
 
+// The tallies of each group's blocks, summed.
 std::vector<Tally> Sums(const std::vector<Tally>& tallies, const std::vector<std::uint16_t>& group, int groups)
 {
     std::vector<Tally> sums(groups);
@@ -67,9 +67,9 @@ std::vector<Tally> Sums(const std::vector<Tally>& tallies, const std::vector<std
 
 // The blocks in `groups` groups: first in runs of equal number by their
 // mean literal, then, a few rounds or until none moves, each to the group
-// whose codes take its tokens smallest; a block takes its left neighbour's group where that
-// costs no more, which keeps the entropy image cheap. The groups left empty
-// are dropped.
+// whose codes take its tokens smallest; a block takes its left neighbour's
+// group where that costs no more, which keeps the entropy image cheap. The
+// groups left empty are dropped.
 std::vector<std::uint16_t> Cluster(const std::vector<Seen>& seen, int groups, int& used)
 {
     std::vector<std::size_t> order(seen.size());
@@ -84,14 +84,14 @@ std::vector<std::uint16_t> Cluster(const std::vector<Seen>& seen, int groups, in
         std::vector<double> costs(std::size_t(groups) * Symbols, 0.0);
         for (std::size_t b = 0; b < seen.size(); ++b)
             for (const auto& [symbol, count] : seen[b].Symbols)
-                costs[group[b] * Symbols + symbol] += double(count);
+                costs[group[b] * Symbols + symbol] += count;
         for (int g = 0; g < groups; ++g)
             SymbolCosts(std::span(costs).subspan(std::size_t(g) * Symbols, Symbols));
         for (std::size_t b = 0; b < seen.size(); ++b) {
             const auto cost = [&](int g) {
                 double bits = 0;
                 for (const auto& [symbol, count] : seen[b].Symbols)
-                    bits += costs[g * Symbols + symbol] * double(count);
+                    bits += costs[g * Symbols + symbol] * count;
                 return bits;
             };
             int best = b > 0 ? group[b - 1] : group[b];
