@@ -12,9 +12,9 @@ constexpr int MostBlocks = 4096;  // counted, each in a tally of its own
 constexpr int MostBlocksAGroup = 16;  // blocks a group at least, on average: fewer rarely pay for its codes
 constexpr int Symbols = GreenSymbols + DistanceSymbols;  // green's, then the distances'
 
-// A block's tokens as the symbols they take, green's first and then the
-// distances' after them, and how often; and its mean literal, by which
-// blocks are first put in order.
+// A block's tokens as the symbols they take (green's, then the distances'
+// after them) and how often, the commonest first; and its mean literal, by
+// which blocks are first put in order.
 struct Seen {
     std::vector<std::pair<int, double>> Symbols;
     double MeanLiteral = -1;
@@ -36,6 +36,8 @@ Seen SeenIn(const Tally& tally)
             seen.Symbols.push_back({GreenSymbols + s, tally.Distance[s]});
     if (literals > 0)
         seen.MeanLiteral = sum / literals;
+    std::stable_sort(seen.Symbols.begin(), seen.Symbols.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
     return seen;
 }
 
@@ -88,16 +90,19 @@ std::vector<std::uint16_t> Cluster(const std::vector<Seen>& seen, int groups, in
         for (int g = 0; g < groups; ++g)
             SymbolCosts(std::span(costs).subspan(std::size_t(g) * Symbols, Symbols));
         for (std::size_t b = 0; b < seen.size(); ++b) {
-            const auto cost = [&](int g) {
+            // No more than `bound`: the commonest symbols first, a group
+            // is given up once it costs more than the least so far.
+            const auto cost = [&](int g, double bound) {
                 double bits = 0;
                 for (const auto& [symbol, count] : seen[b].Symbols)
-                    bits += costs[g * Symbols + symbol] * count;
+                    if ((bits += costs[g * Symbols + symbol] * count) >= bound)
+                        break;
                 return bits;
             };
             int best = b > 0 ? group[b - 1] : group[b];
-            double least = cost(best);
+            double least = cost(best, HUGE_VAL);
             for (int g = 0; g < groups; ++g)
-                if (const double bits = cost(g); bits < least)
+                if (const double bits = cost(g, least); bits < least)
                     best = g, least = bits;
             moved += best != group[b];
             group[b] = static_cast<std::uint16_t>(best);
