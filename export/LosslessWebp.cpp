@@ -81,10 +81,15 @@ std::bitset<NearCodes> MostCopied(const Tally& sample)
 // bottom, further back than the window of earlier pixels reaches.
 class RowParser {
 public:
+    // Without references the rows are only read: no search and no mirrored
+    // rows, whose memory a texture of literals alone need not take.
     RowParser(const TextureBitmap& texture, const ColorTable& table, const Coding& coding)
-        : coding_(coding), height_(texture.Height()), matcher_(table.CodedWidth(texture.Width()), coding.Near),
-          rows_(texture, table, coding.Predictor, coding.References ? matcher_.History() : 0),
-          mirrors_(texture, table, coding.Predictor, 0)
+        : coding_(coding), height_(texture.Height()),
+          matcher_(coding.References ? std::make_optional<Matcher>(table.CodedWidth(texture.Width()), coding.Near)
+                                     : std::nullopt),
+          rows_(texture, table, coding.Predictor, matcher_ ? matcher_->History() : 0),
+          mirrors_(coding.References ? std::make_optional<ResidualRows>(texture, table, coding.Predictor, 0)
+                                     : std::nullopt)
     {
     }
 
@@ -97,7 +102,7 @@ public:
             return sink.Literals(row, width);
         const int mirror = height_ - 1 - y;
         const bool mirrored = mirror < y - Matcher::NearRows && std::int64_t{y - mirror} * width <= FarthestCopy;
-        matcher_.Parse(row, y, coding_.Weights, mirrored ? mirrors_.Row(mirror) : nullptr,
+        matcher_->Parse(row, y, coding_.Weights, mirrored ? mirrors_->Row(mirror) : nullptr,
                        (y - mirror) * width + NearCodes, tokens_);
         for (const Token& token : tokens_)
             if (token.Length > 0)
@@ -109,8 +114,9 @@ public:
 private:
     const Coding& coding_;
     int height_;
-    Matcher matcher_;
-    ResidualRows rows_, mirrors_;
+    std::optional<Matcher> matcher_;
+    ResidualRows rows_;
+    std::optional<ResidualRows> mirrors_;
     std::vector<Token> tokens_;
 };
 
