@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "PrefixCode.h"
+#include "WebpCodes.h"
+#include "WebpGroups.h"
 #include "WebpRows.h"
 #include "WebpTokens.h"
 #include "platform/Parallel.h"
@@ -23,172 +25,16 @@ using namespace webp;
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr int LargestSide = 16384;
-constexpr int ChannelSymbols = 256;
 constexpr int PredictorBlockBits = 9;  // the largest blocks: the whole image has one predictor
 
-// ---- Prefix codes as the format stores them
-
-// A code as the data is written with it: each symbol's length and bits. A
-// code of one symbol takes no bits at all.
-struct Code {
-    std::vector<int> Lengths;
-    std::vector<std::uint32_t> Bits;
-};
-
-// The lengths of a normal code, each by a code of at most 7 bits a length.
-void PutLengths(BitWriter& bits, const std::vector<int>& lengths)
-{
-    static constexpr int Order[19] = {17, 18, 0, 1, 2, 3, 4, 5, 16, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-    const std::vector<LengthToken> tokens = LengthTokens(lengths, true);
-    std::array<std::uint64_t, 19> counts{};
-    for (const LengthToken& token : tokens)
-        ++counts[token.Symbol];
-    std::vector<int> tokenLengths(19, 0);
-    const auto used = std::count_if(counts.begin(), counts.end(), [](std::uint64_t c) { return c > 0; });
-    if (used == 1)
-        tokenLengths[std::find_if(counts.begin(), counts.end(), [](std::uint64_t c) { return c > 0; }) - counts.begin()] = 1;
-    else
-        tokenLengths = PrefixCodeLengths(counts, 7);
-    const std::vector<std::uint32_t> tokenCodes = CanonicalCodes(tokenLengths);
-    int written = 19;
-    while (written > 4 && tokenLengths[Order[written - 1]] == 0)
-        --written;
-    bits.Put(0, 1);  // a normal code
-    bits.Put(written - 4, 4);
-    for (int k = 0; k < written; ++k)
-        bits.Put(tokenLengths[Order[k]], 3);
-    bits.Put(0, 1);  // as many lengths as the alphabet has symbols
-    for (const LengthToken& token : tokens) {
-        bits.Put(tokenCodes[token.Symbol], used == 1 ? 0 : tokenLengths[token.Symbol]);
-        bits.Put(token.Extra, token.ExtraBits);
-    }
-}
-
-// Writes the prefix code for symbols seen `counts` times: one or two symbols
-// below 256 as a simple code, any others by their lengths.
-Code PutCode(BitWriter& bits, std::span<const std::uint64_t> counts, int alphabet)
-{
-    std::vector<std::uint64_t> all(alphabet, 0);
-    std::copy(counts.begin(), counts.end(), all.begin());
-    std::vector<int> seen;
-    for (int s = 0; s < alphabet; ++s)
-        if (all[s] > 0)
-            seen.push_back(s);
-    std::vector<int> lengths(alphabet, 0);
-    if (seen.size() <= 2 && (seen.empty() || seen.back() < 256)) {
-        const int first = seen.empty() ? 0 : seen[0];
-        bits.Put(1, 1);
-        bits.Put(seen.size() == 2, 1);
-        bits.Put(first > 1, 1);  // the first symbol in 8 bits, or in 1
-        bits.Put(first, first > 1 ? 8 : 1);
-        if (seen.size() == 2) {
-            bits.Put(seen[1], 8);
-            lengths[seen[0]] = lengths[seen[1]] = 1;
-        }
-        return {lengths, CanonicalCodes(lengths)};
-    }
-    if (seen.size() == 1) {
-        lengths[seen[0]] = 1;  // a tree of one leaf, which the decoder reads in no bits
-        PutLengths(bits, lengths);
-        return {std::vector<int>(alphabet, 0), std::vector<std::uint32_t>(alphabet, 0)};
-    }
-    lengths = PrefixCodeLengths(all, 15);
-    PutLengths(bits, lengths);
-    return {lengths, CanonicalCodes(lengths)};
-}
-
-// A small image as the colour table and the predictors are stored: no colour
-// cache, the five prefix codes, then each pixel's green, red, blue and alpha.
-void PutSmallImage(BitWriter& bits, const std::vector<std::uint32_t>& argb)
-{
-    constexpr int Shifts[4] = {8, 16, 0, 24};  // green, red, blue, alpha
-    std::array<std::array<std::uint64_t, 256>, 4> counts{};
-    for (const std::uint32_t pixel : argb)
-        for (int c = 0; c < 4; ++c)
-            ++counts[c][(pixel >> Shifts[c]) & 0xFF];
-    bits.Put(0, 1);
-    Code codes[4];
-    for (int c = 0; c < 4; ++c)
-        codes[c] = PutCode(bits, counts[c], c == 0 ? GreenSymbols : ChannelSymbols);
-    PutCode(bits, {}, DistanceSymbols);
-    for (const std::uint32_t pixel : argb)
-        for (int c = 0; c < 4; ++c) {
-            const std::uint32_t value = (pixel >> Shifts[c]) & 0xFF;
-            bits.Put(codes[c].Bits[value], codes[c].Lengths[value]);
-        }
-}
-
 // ---- Tokens counted
-
-// A backward reference; a length of 0 stands for a literal.
-struct Reference {
-    int Length = 0, Code = 0;
-};
-
-// The symbols of the green and distance codes that tokens take, and their
-// extra bits. Red, blue and alpha are 0 throughout and cost nothing.
-struct Tally {
-    std::array<std::uint64_t, GreenSymbols> Green{};
-    std::array<std::uint64_t, DistanceSymbols> Distance{};
-    std::uint64_t ExtraBits = 0;
-    std::array<std::uint64_t, NearCodes> NearUses{};  // by short code less 1
-
-    void Literal(std::uint8_t value) { ++Green[value]; }
-    void Copy(int length, int code) { Count({length, code}, 1); }
-    void Drop(const Reference& reference) { Count(reference, -1); }
-    void Add(const Tally& other)
-    {
-        for (int s = 0; s < GreenSymbols; ++s)
-            Green[s] += other.Green[s];
-        for (int s = 0; s < DistanceSymbols; ++s)
-            Distance[s] += other.Distance[s];
-        ExtraBits += other.ExtraBits;
-        for (int c = 0; c < NearCodes; ++c)
-            NearUses[c] += other.NearUses[c];
-    }
-    std::uint64_t Bits(const std::vector<int>& green, const std::vector<int>& distance) const
-    {
-        std::uint64_t bits = ExtraBits;
-        for (int s = 0; s < GreenSymbols; ++s)
-            bits += Green[s] * green[s];
-        for (int s = 0; s < DistanceSymbols; ++s)
-            bits += Distance[s] * distance[s];
-        return bits;
-    }
-
-private:
-    void Count(const Reference& reference, int step)
-    {
-        const Prefixed length = Prefix(reference.Length), distance = Prefix(reference.Code);
-        Green[256 + length.Symbol] += step;
-        if (reference.Code <= NearCodes)
-            NearUses[reference.Code - 1] += step;
-        Distance[distance.Symbol] += step;
-        ExtraBits += step * (length.ExtraBits + distance.ExtraBits);
-    }
-};
-
-// The lengths of a code for symbols seen `counts` times as the data takes
-// them: none for a code of one symbol.
-std::vector<int> DataLengths(std::span<const std::uint64_t> counts)
-{
-    if (std::count_if(counts.begin(), counts.end(), [](std::uint64_t c) { return c > 0; }) <= 1)
-        return std::vector<int>(counts.size(), 0);
-    return PrefixCodeLengths(counts, 15);
-}
-
-// What the tokens would take under codes made for them alone.
-std::uint64_t EstimatedBits(const Tally& tally)
-{
-    return tally.Bits(DataLengths(tally.Green), DataLengths(tally.Distance));
-}
 
 // The costs under codes made for the tally; a symbol it never saw costs a
 // bit more than its longest code.
 Costs CostsOf(const Tally& tally)
 {
     Costs costs;
-    const auto fill = [](std::span<const std::uint64_t> counts, std::span<std::uint32_t> out) {
+    const auto fill = [](std::span<const std::uint32_t> counts, std::span<std::uint32_t> out) {
         const std::vector<int> lengths = DataLengths(counts);
         const int unseen = *std::max_element(lengths.begin(), lengths.end()) + 1;
         for (std::size_t s = 0; s < out.size(); ++s)
@@ -235,10 +81,15 @@ std::bitset<NearCodes> MostCopied(const Tally& sample)
 // bottom, further back than the window of earlier pixels reaches.
 class RowParser {
 public:
+    // Without references the rows are only read: no search and no mirrored
+    // rows, whose memory a texture of literals alone need not take.
     RowParser(const TextureBitmap& texture, const ColorTable& table, const Coding& coding)
-        : coding_(coding), height_(texture.Height()), matcher_(table.CodedWidth(texture.Width()), coding.Near),
-          rows_(texture, table, coding.Predictor, coding.References ? matcher_.History() : 0),
-          mirrors_(texture, table, coding.Predictor, 0)
+        : coding_(coding), height_(texture.Height()),
+          matcher_(coding.References ? std::make_optional<Matcher>(table.CodedWidth(texture.Width()), coding.Near)
+                                     : std::nullopt),
+          rows_(texture, table, coding.Predictor, matcher_ ? matcher_->History() : 0),
+          mirrors_(coding.References ? std::make_optional<ResidualRows>(texture, table, coding.Predictor, 0)
+                                     : std::nullopt)
     {
     }
 
@@ -247,14 +98,11 @@ public:
     {
         const std::uint8_t* row = rows_.Row(y);
         const int width = rows_.Width();
-        if (!coding_.References) {
-            for (int x = 0; x < width; ++x)
-                sink.Literal(row[x]);
-            return;
-        }
+        if (!coding_.References)
+            return sink.Literals(row, width);
         const int mirror = height_ - 1 - y;
         const bool mirrored = mirror < y - Matcher::NearRows && std::int64_t{y - mirror} * width <= FarthestCopy;
-        matcher_.Parse(row, y, coding_.Weights, mirrored ? mirrors_.Row(mirror) : nullptr,
+        matcher_->Parse(row, y, coding_.Weights, mirrored ? mirrors_->Row(mirror) : nullptr,
                        (y - mirror) * width + NearCodes, tokens_);
         for (const Token& token : tokens_)
             if (token.Length > 0)
@@ -266,8 +114,9 @@ public:
 private:
     const Coding& coding_;
     int height_;
-    Matcher matcher_;
-    ResidualRows rows_, mirrors_;
+    std::optional<Matcher> matcher_;
+    ResidualRows rows_;
+    std::optional<ResidualRows> mirrors_;
     std::vector<Token> tokens_;
 };
 
@@ -370,7 +219,8 @@ Coding ChooseCoding(const TextureBitmap& texture, const ColorTable& table,
 // A band of rows coded on its own, its bits to follow those before it.
 struct Band {
     int FirstRow = 0, EndRow = 0;
-    Tally Counts;
+    int FirstBlock = 0;  // the first of the blocks its rows lie in
+    std::vector<Tally> Counts;  // of each of those blocks
     // The tokens as counted, where they are few enough to keep, so that
     // they need not be parsed again; where each row's end.
     std::vector<Token> Kept;
@@ -379,13 +229,17 @@ struct Band {
     Bytes Packed;  // from the byte holding FirstBit; bits before it are 0
 };
 
-// Bands of `bandRows` whole rows, the last of those left.
-std::vector<Band> Bands(int height, int bandRows)
+// Bands of `bandRows` whole rows, the last of those left, each counting
+// the tokens of the blocks its rows lie in.
+std::vector<Band> Bands(int height, int bandRows, const Blocks& blocks)
 {
     std::vector<Band> bands((height + bandRows - 1) / bandRows);
     for (std::size_t k = 0; k < bands.size(); ++k) {
-        bands[k].FirstRow = static_cast<int>(k) * bandRows;
-        bands[k].EndRow = std::min(height, bands[k].FirstRow + bandRows);
+        Band& band = bands[k];
+        band.FirstRow = static_cast<int>(k) * bandRows;
+        band.EndRow = std::min(height, band.FirstRow + bandRows);
+        band.FirstBlock = blocks.RowStart(band.FirstRow);
+        band.Counts.resize(blocks.RowStart(band.EndRow - 1) + blocks.Columns - band.FirstBlock);
     }
     return bands;
 }
@@ -419,31 +273,48 @@ void OnEveryBand(const TextureBitmap& texture, const ColorTable& table, const Co
 // border; `Single` when the row is one token.
 struct RowEnds {
     Reference First, Last;
+    int LastX = 0;  // where the last one starts
     bool Single = false;
 };
 
-// A row's tokens counted into its band's tally, its ends noted, and kept
-// while `kept` is given.
+// A row's tokens counted into the tallies of the blocks they start in
+// (`blocks`, those of the row's row of blocks, 2^bits pixels wide), its ends
+// noted, and kept while `kept` is given.
 class RowCounter {
 public:
-    RowCounter(Tally& tally, std::vector<Token>* kept) : tally_(tally), kept_(kept) {}
+    RowCounter(Tally* blocks, int bits, std::vector<Token>* kept) : blocks_(blocks), bits_(bits), kept_(kept) {}
 
     void Literal(std::uint8_t value)
     {
-        tally_.Literal(value);
+        blocks_[x_++ >> bits_].Literal(value);
         if (kept_)
             kept_->push_back({0, value});
         ends_.Last = {};
         ++tokens_;
     }
+    // A row of literals alone, never kept: a texture where references do
+    // not pay, counted a block at a time.
+    void Literals(const std::uint8_t* values, int count)
+    {
+        for (const int end = x_ + count; x_ < end;) {
+            const int block = x_ >> bits_, stop = std::min(end, (block + 1) << bits_);
+            blocks_[block].Literals(values, stop - x_);
+            values += stop - x_;
+            x_ = stop;
+        }
+        ends_.Last = {};
+        tokens_ += count;
+    }
     void Copy(int length, int code)
     {
-        tally_.Copy(length, code);
+        blocks_[x_ >> bits_].Copy(length, code);
         if (kept_)
             kept_->push_back({length, code});
         if (tokens_++ == 0)
             ends_.First = {length, code};
         ends_.Last = {length, code};
+        ends_.LastX = x_;
+        x_ += length;
     }
     RowEnds Ends()
     {
@@ -452,10 +323,11 @@ public:
     }
 
 private:
-    Tally& tally_;
+    Tally* blocks_;
+    int bits_;
     std::vector<Token>* kept_;
     RowEnds ends_;
-    int tokens_ = 0;
+    int tokens_ = 0, x_ = 0;
 };
 
 // Where a row's reference joins the one before or after it: its first one
@@ -469,20 +341,25 @@ struct Seam {
 // Joins each reference that ends a row to the one that starts the next,
 // where both copy from the same distance and together they are no longer
 // than the longest: a flat texture then takes a reference per 4096 pixels,
-// not one a row. Each band's tally loses the references taken in and trades
-// the one that takes them for the joined one.
-std::vector<Seam> JoinRows(const std::vector<RowEnds>& ends, std::vector<Band>& bands, int bandRows)
+// not one a row. The tallies of the blocks they start in lose the
+// references taken in and trade the one that takes them for the joined one.
+std::vector<Seam> JoinRows(const std::vector<RowEnds>& ends, std::vector<Band>& bands, int bandRows,
+                           const Blocks& blocks)
 {
     std::vector<Seam> seams(ends.size());
+    const auto tallyAt = [&](int y, int x) -> Tally& {
+        Band& band = bands[y / bandRows];
+        return band.Counts[blocks.RowStart(y) - band.FirstBlock + (x >> blocks.Bits)];
+    };
     struct Open {
-        int Row;
+        int Row, X;
         Reference AsParsed;
         int Length;
     };
     std::optional<Open> open;
     const auto close = [&] {
         if (open && open->Length != open->AsParsed.Length) {
-            Tally& tally = bands[open->Row / bandRows].Counts;
+            Tally& tally = tallyAt(open->Row, open->X);
             tally.Drop(open->AsParsed);
             tally.Copy(open->Length, open->AsParsed.Code);
             seams[open->Row].LastLength = open->Length;
@@ -494,14 +371,14 @@ std::vector<Seam> JoinRows(const std::vector<RowEnds>& ends, std::vector<Band>& 
         if (open && row.First.Length > 0 && row.First.Code == open->AsParsed.Code &&
             open->Length + row.First.Length <= LongestCopy) {
             seams[y].FirstTaken = true;
-            bands[y / bandRows].Counts.Drop(row.First);
+            tallyAt(y, 0).Drop(row.First);
             open->Length += row.First.Length;
             if (row.Single)
                 continue;  // still open at the row's end
         }
         close();
         if (row.Last.Length > 0)
-            open = Open{y, row.Last, row.Last.Length};
+            open = Open{y, row.LastX, row.Last, row.Last.Length};
     }
     close();
     return seams;
@@ -509,24 +386,70 @@ std::vector<Seam> JoinRows(const std::vector<RowEnds>& ends, std::vector<Band>& 
 
 // ---- Bits written
 
-// Tokens in the bits of the green and distance codes.
+// The green and distance codes of each group.
+struct Codes {
+    std::vector<Code> Green, Distance;
+};
+
+// Tokens in the bits of the green and distance codes of the group of the
+// block each starts in.
 class TokenWriter {
 public:
-    TokenWriter(BitPacker& bits, const Code& green, const Code& distance) : bits_(bits), green_(green), distance_(distance) {}
-
-    void Literal(std::uint8_t value) { bits_.Put(green_.Bits[value], green_.Lengths[value]); }
-    void Copy(int length, int code)
+    TokenWriter(BitPacker& bits, const Codes& codes, const Grouping& grouping)
+        : bits_(bits), codes_(codes), grouping_(grouping)
     {
-        const Prefixed l = Prefix(length), d = Prefix(code);
-        bits_.Put(green_.Bits[256 + l.Symbol], green_.Lengths[256 + l.Symbol]);
-        bits_.Put(l.Extra, l.ExtraBits);
-        bits_.Put(distance_.Bits[d.Symbol], distance_.Lengths[d.Symbol]);
-        bits_.Put(d.Extra, d.ExtraBits);
     }
 
+    void Row(int y)
+    {
+        groups_ = grouping_.Group.data() + grouping_.Grid.RowStart(y);
+        x_ = border_ = 0;
+    }
+    void Literal(std::uint8_t value)
+    {
+        Enter();
+        bits_.Put(green_->Bits[value], green_->Lengths[value]);
+        ++x_;
+    }
+    void Literals(const std::uint8_t* values, int count)
+    {
+        for (const int end = x_ + count; x_ < end;) {
+            Enter();
+            for (const int stop = std::min(end, border_); x_ < stop; ++x_, ++values)
+                bits_.Put(green_->Bits[*values], green_->Lengths[*values]);
+        }
+    }
+    void Copy(int length, int code)
+    {
+        Enter();
+        const Prefixed l = Prefix(length), d = Prefix(code);
+        bits_.Put(green_->Bits[256 + l.Symbol], green_->Lengths[256 + l.Symbol]);
+        bits_.Put(l.Extra, l.ExtraBits);
+        bits_.Put(distance_->Bits[d.Symbol], distance_->Lengths[d.Symbol]);
+        bits_.Put(d.Extra, d.ExtraBits);
+        x_ += length;
+    }
+    // A reference that the row before wrote for this one too.
+    void Skip(int length) { x_ += length; }
+
 private:
+    // The codes of the block that pixel x lies in, once it leaves the last one.
+    void Enter()
+    {
+        if (x_ < border_)
+            return;
+        const int block = x_ >> grouping_.Grid.Bits;
+        green_ = &codes_.Green[groups_[block]];
+        distance_ = &codes_.Distance[groups_[block]];
+        border_ = (block + 1) << grouping_.Grid.Bits;
+    }
+
     BitPacker& bits_;
-    const Code &green_, &distance_;
+    const Codes& codes_;
+    const Grouping& grouping_;
+    const std::uint16_t* groups_ = nullptr;  // of the row's blocks
+    const Code *green_ = nullptr, *distance_ = nullptr;
+    int x_ = 0, border_ = 0;
 };
 
 // A row's tokens as its seam joins them: the first reference left out when
@@ -542,11 +465,17 @@ public:
         out_.Literal(value);
         ++tokens_;
     }
+    void Literals(const std::uint8_t* values, int count)
+    {
+        Flush(waiting_.Length);
+        out_.Literals(values, count);
+        tokens_ += count;
+    }
     void Copy(int length, int code)
     {
         Flush(waiting_.Length);
         if (tokens_++ == 0 && seam_.FirstTaken)
-            return;
+            return out_.Skip(length);
         waiting_ = {length, code};
     }
     void End() { Flush(seam_.LastLength > 0 ? seam_.LastLength : waiting_.Length); }
@@ -631,9 +560,10 @@ void PutLittleEndian(std::uint32_t value, TStream& stream)
 // ---- The file
 
 // Everything before the pixels: the size, the colour table and predictor
-// transforms, and the prefix codes. Returns the green and distance codes.
-std::pair<Code, Code> PutHead(BitWriter& head, const TextureBitmap& texture, const ColorTable& table,
-                              const Coding& coding, const Tally& counts)
+// transforms, the entropy image where there are several groups, and each
+// group's prefix codes, made for its tallies.
+Codes PutHead(BitWriter& head, const TextureBitmap& texture, const ColorTable& table, const Coding& coding,
+              const Grouping& grouping, const std::vector<Tally>& groups)
 {
     const int width = texture.Width(), height = texture.Height();
     head.Put(0x2F, 8);  // the signature
@@ -643,23 +573,29 @@ std::pair<Code, Code> PutHead(BitWriter& head, const TextureBitmap& texture, con
     head.Put(0, 3);  // version 0
     head.Put(1, 1), head.Put(3, 2);  // the colour table
     head.Put(table.Size() - 1, 8);
-    PutSmallImage(head, table.Differences(texture.Palette()));
+    PutSmallImage(head, table.Differences(texture.Palette()), table.Size());
     if (coding.Predictor != Unpredicted) {
         head.Put(1, 1), head.Put(0, 2);  // the predictor, the same in every block
         head.Put(PredictorBlockBits - 2, 3);
         const int codedWidth = table.CodedWidth(width);
         const std::size_t blocks = std::size_t((codedWidth - 1) >> PredictorBlockBits) + 1;
         const std::size_t blockRows = std::size_t((height - 1) >> PredictorBlockBits) + 1;
-        PutSmallImage(head, std::vector<std::uint32_t>(blocks * blockRows, std::uint32_t(coding.Predictor) << 8));
+        PutSmallImage(head, std::vector<std::uint32_t>(blocks * blockRows, std::uint32_t(coding.Predictor) << 8),
+                      static_cast<int>(blocks));
     }
     head.Put(0, 1);  // no more transforms
     head.Put(0, 1);  // no colour cache
-    head.Put(0, 1);  // one prefix code group for the whole image
-    Code green = PutCode(head, counts.Green, GreenSymbols);
-    for (int c = 0; c < 3; ++c)  // red, blue and alpha are 0 throughout
-        PutCode(head, {}, ChannelSymbols);
-    Code distance = PutCode(head, counts.Distance, DistanceSymbols);
-    return {std::move(green), std::move(distance)};
+    head.Put(grouping.Groups > 1, 1);
+    if (grouping.Groups > 1)
+        PutGroupImage(head, grouping);
+    Codes codes;
+    for (const Tally& group : groups) {
+        codes.Green.push_back(PutCode(head, group.Green, GreenSymbols));
+        for (int c = 0; c < 3; ++c)  // red, blue and alpha are 0 throughout
+            PutCode(head, {}, ChannelSymbols);
+        codes.Distance.push_back(PutCode(head, group.Distance, DistanceSymbols));
+    }
+    return codes;
 }
 
 // The RIFF container and its one VP8L chunk up to the head's last whole
@@ -705,8 +641,17 @@ void detail::WriteLosslessWebp(const TextureBitmap& texture, TStream& stream, co
         progress->AddToTotal(2 * std::int64_t{texture.Height()});
     const ColorTable table(texture);
     const Coding coding = ChooseCoding(texture, table, layout, progress);
-    const int bandRows = std::max(1, layout.BandPixels / texture.Width());
-    std::vector<Band> bands = Bands(texture.Height(), bandRows);
+    // Where references pay, the texture has areas of few values or runs
+    // that codes of their own may take smaller: their tokens are counted by
+    // blocks, and each band of rows holds whole rows of blocks, so that no
+    // two bands count the same ones.
+    const int codedWidth = table.CodedWidth(texture.Width());
+    const bool grouped = coding.References && layout.Grouped;
+    const Blocks blocks = grouped ? CountedBlocks(codedWidth, texture.Height()) : Blocks{};
+    int bandRows = std::max(1, layout.BandPixels / texture.Width());
+    if (grouped)
+        bandRows = (((bandRows - 1) >> blocks.Bits) + 1) << blocks.Bits;
+    std::vector<Band> bands = Bands(texture.Height(), bandRows, blocks);
 
     // Counted first: the codes, and so where each band's bits start, follow
     // from the counts alone, so that all bands can then be coded at once.
@@ -719,7 +664,8 @@ void detail::WriteLosslessWebp(const TextureBitmap& texture, TStream& stream, co
         const std::size_t keep = coding.References ? std::size_t(band.EndRow - band.FirstRow) * texture.Width() / 128 : 0;
         for (int y = band.FirstRow; y < band.EndRow; ++y) {
             const bool keeping = keep > 0 && band.RowEnds.size() == std::size_t(y - band.FirstRow);
-            RowCounter counter(band.Counts, keeping ? &band.Kept : nullptr);
+            RowCounter counter(band.Counts.data() + (blocks.RowStart(y) - band.FirstBlock), blocks.Bits,
+                               keeping ? &band.Kept : nullptr);
             parser.Parse(y, counter);
             ends[y] = counter.Ends();
             if (band.Kept.size() > keep)
@@ -728,19 +674,25 @@ void detail::WriteLosslessWebp(const TextureBitmap& texture, TStream& stream, co
                 band.RowEnds.push_back(static_cast<std::uint32_t>(band.Kept.size()));
         }
     });
-    const std::vector<Seam> seams = JoinRows(ends, bands, bandRows);
-    Tally counts;
+    const std::vector<Seam> seams = JoinRows(ends, bands, bandRows, blocks);
+    std::vector<Tally> counts(blocks.Count(texture.Height()));
     for (const Band& band : bands)
-        counts.Add(band.Counts);
+        for (std::size_t b = 0; b < band.Counts.size(); ++b)
+            counts[band.FirstBlock + b].Add(band.Counts[b]);
+    const Grouping grouping = GroupBlocks(counts, blocks, codedWidth, texture.Height());
+    std::vector<Tally> groups(grouping.Groups);
+    for (std::size_t b = 0; b < counts.size(); ++b)
+        groups[grouping.GroupOf(b, blocks)].Add(counts[b]);
     BitWriter head;
-    // Named, not bound: lambdas below take them, which clang 14 allows only of variables.
-    const std::pair<Code, Code> codes = PutHead(head, texture, table, coding, counts);
-    const Code& green = codes.first;
-    const Code& distance = codes.second;
+    const Codes codes = PutHead(head, texture, table, coding, grouping, groups);
     std::uint64_t bits = head.BitCount();
     for (Band& band : bands) {
         band.FirstBit = bits;
-        band.Bits = band.Counts.Bits(green.Lengths, distance.Lengths);
+        band.Bits = 0;
+        for (std::size_t b = 0; b < band.Counts.size(); ++b) {
+            const int group = grouping.GroupOf(band.FirstBlock + b, blocks);
+            band.Bits += band.Counts[b].Bits(codes.Green[group].Lengths, codes.Distance[group].Lengths);
+        }
         bits += band.Bits;
     }
 
@@ -751,9 +703,10 @@ void detail::WriteLosslessWebp(const TextureBitmap& texture, TStream& stream, co
         const std::size_t size = (shift + band.Bits + 7) / 8;
         band.Packed.assign(size + 8, 0);
         BitPacker packer(band.Packed.data(), shift);
-        TokenWriter tokens(packer, green, distance);
+        TokenWriter tokens(packer, codes, grouping);
         const bool kept = band.RowEnds.size() == std::size_t(band.EndRow - band.FirstRow);
         for (int y = band.FirstRow; y < band.EndRow; ++y) {
+            tokens.Row(y);
             SeamedRow row(tokens, seams[y]);
             if (kept)
                 for (std::uint32_t t = y > band.FirstRow ? band.RowEnds[y - band.FirstRow - 1] : 0;

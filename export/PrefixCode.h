@@ -49,6 +49,13 @@ public:
         return bytes;
     }
     std::uint64_t BitCount() const { return bytes_.size() * std::uint64_t{8} + pendingBits_; }
+    // Another writer's bits after these.
+    void Append(const BitWriter& other)
+    {
+        for (const std::uint8_t byte : other.bytes_)
+            Put(byte, 8);
+        Put(static_cast<std::uint32_t>(other.pending_), other.pendingBits_);
+    }
 
 private:
     std::vector<std::uint8_t> bytes_;

@@ -12,12 +12,12 @@ namespace velmora {
 inline constexpr int MaxWebpEffort = 9;
 
 // A lossless WebP of the texture's colours, every pixel exact. Without an
-// effort the program's own encoder writes it, at every size: for these
-// textures of many colours within a few hundredths of libwebp's preset 8,
-// flat and few-colour ones a sixth to a quarter above it, in a fraction of
-// a second and little more memory than the file, where libwebp takes
-// minutes and gigabytes at the largest sizes; `progress` counts its work
-// and can cancel it. With an effort, libwebp writes it with that preset.
+// effort the program's own encoder writes it, at every size: within 5 % of
+// libwebp's preset 8 or smaller, flat and few-colour textures as much as
+// smooth ones, in a fraction of a second and little more memory than the
+// file, where libwebp takes minutes and gigabytes at the largest sizes;
+// `progress` counts its work and can cancel it. With an effort, libwebp
+// writes it with that preset.
 void WriteWebp(const TextureBitmap& texture, TStream& stream, std::optional<int> effort = std::nullopt,
                Progress* progress = nullptr);
 

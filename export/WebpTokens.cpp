@@ -187,14 +187,18 @@ void Matcher::FindLongest(const Row& r)
     for (int x = 0; x < width_; ++x) {
         if (further(longest_[x]))
             furthest = longest_[x];
+        // The other neighbours where the runs found so far end soon, and
+        // where the row changes value: a contour that moves by a pixel or
+        // two from row to row is followed furthest by a neighbour at that
+        // slant, which often goes on far beyond the run under way.
+        if (furthest.End - x < Enough || (x > 0 && r.Pixels[x] != r.Pixels[x - 1]))
+            furthest = FurtherFrom(r.Pixels, x, furthest);
         // A far place must reach further by what its longer code costs,
         // taking a pixel for four bits.
-        if (furthest.End - x < Enough) {
-            furthest = FurtherFrom(r.Pixels, x, furthest);
+        if (furthest.End - x < Enough)
             if (const Run found = Search(r, x);
                 found.Start >= 0 && found.End > furthest.End + std::max<int>(0, int(found.Cost) - int(furthest.Cost)) / 64)
                 furthest = found;
-        }
         longest_[x] = furthest.End > x ? furthest : Run{-1, 0, 0, 0};
         Insert(r.Pixels, r.Start, x);
     }

@@ -97,7 +97,7 @@ private:
     // near neighbours, and how its places are hashed and searched: the most
     // recent `Depth` places of the next four pixels, where the runs found
     // so far end within `Enough` pixels.
-    static constexpr int Window = 1 << 16, HashBits = 16, Hashed = 4, Depth = 256, Enough = 16;
+    static constexpr int Window = 1 << 16, HashBits = 16, Hashed = 4, Depth = 64, Enough = 16;
     // How far from its end a run is taken whole without weighing.
     static constexpr int Deep = 512;
 

@@ -3,7 +3,7 @@
 // of every render, the smoothing chain that must run in row order on one
 // core, timed in the same run.
 //
-//   build/render_bench [--render=NAME=PATH]... [--webp-effort=N]... [benchmark options]
+//   build/render_bench [--render=NAME=PATH]... [--webp-effort=N]... [--params=GAIN,FREQ]... [benchmark options]
 //
 // Without --render it runs the velmora-render beside it. --webp-effort adds
 // WebPs written by libwebp's preset N ("webp-eN"), which take minutes and
@@ -11,7 +11,9 @@
 // runs each of them, so that one build is set against another in one run;
 // with --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 // their runs take turns, and the medians compare. The files go to the
-// temporary folder and are removed after each run.
+// temporary folder and are removed after each run. --params adds the
+// texture of those parameters as a WebP ("webp-pGAIN,FREQ"): 1e-21,1e-21
+// gives the flat texture, whose wide areas the WebP writer parses slowest.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -57,14 +59,14 @@ void SerialChain(benchmark::State& state, int side)
 // One velmora-render run: from its start to its exit, as a shell would time
 // it, with its own peak memory as the system counted it.
 void Render(benchmark::State& state, const std::string& program, const std::string& format, int side,
-            const std::string& effort)
+            const std::vector<std::string>& texture)
 {
     const std::string size = std::to_string(side) + "x" + std::to_string(side);
     const std::string output = (std::filesystem::temp_directory_path() / ("velmora-render-bench." + format)).string();
-    std::vector<const char*> arguments = {program.c_str(), "--seed", "7", "--size", size.c_str(), "--format",
-                                          format.c_str(), "-o", output.c_str()};
-    if (!effort.empty())
-        arguments.insert(arguments.end(), {"--webp-effort", effort.c_str()});
+    std::vector<const char*> arguments = {program.c_str(), "--size", size.c_str(), "--format", format.c_str(),
+                                          "-o", output.c_str()};
+    for (const std::string& argument : texture)
+        arguments.push_back(argument.c_str());
     arguments.push_back(nullptr);
     double bytes = 0, peak = 0, processor = 0;
     for (auto _ : state) {
@@ -124,12 +126,17 @@ int main(int argc, char** argv)
     }
     if (programs.empty())
         programs.emplace_back("render", (std::filesystem::canonical("/proc/self/exe").parent_path() / "velmora-render").string());
-    std::vector<std::pair<std::string, std::string>> kinds;  // label, format
+    struct Kind {
+        std::string Label, Format;
+        std::vector<std::string> Texture;  // and how it is written
+    };
+    std::vector<Kind> kinds;
     for (const char* format : Formats)
-        kinds.emplace_back(format, format);
-    const std::vector<std::string> efforts = TakeOption("--webp-effort", argc, argv);
-    for (const std::string& effort : efforts)
-        kinds.emplace_back("webp-e" + effort, "webp");
+        kinds.push_back({format, format, {"--seed", "7"}});
+    for (const std::string& effort : TakeOption("--webp-effort", argc, argv))
+        kinds.push_back({"webp-e" + effort, "webp", {"--seed", "7", "--webp-effort", effort}});
+    for (const std::string& parameters : TakeOption("--params", argc, argv))
+        kinds.push_back({"webp-p" + parameters, "webp", {"--params", parameters}});
 
     for (const int side : Sides)
         benchmark::RegisterBenchmark(("SerialChain/" + std::to_string(side)).c_str(), SerialChain, side)
@@ -137,11 +144,10 @@ int main(int argc, char** argv)
             ->UseRealTime()
             ->Iterations(1);
     for (const int side : Sides)
-        for (const auto& [label, format] : kinds)
+        for (const Kind& kind : kinds)
             for (const auto& [name, program] : programs) {
-                const std::string effort = label.starts_with("webp-e") ? label.substr(6) : "";
-                benchmark::RegisterBenchmark(("Render/" + name + "/" + label + "/" + std::to_string(side)).c_str(),
-                                             Render, program, format, side, effort)
+                benchmark::RegisterBenchmark(("Render/" + name + "/" + kind.Label + "/" + std::to_string(side)).c_str(),
+                                             Render, program, kind.Format, side, kind.Texture)
                     ->Unit(benchmark::kMillisecond)
                     ->UseManualTime()
                     ->Iterations(1);

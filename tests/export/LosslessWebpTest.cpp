@@ -2,7 +2,8 @@
 // by Pillow: every pixel must be its palette colour, under each of the
 // format's fourteen predictors and none, with references and without, for
 // one colour to many, packed several to a coded pixel or not, at widths that
-// leave a packed pixel part full, and wherever the bands of rows join.
+// leave a packed pixel part full, wherever the bands of rows join, and where
+// blocks of the image take prefix codes of their own.
 #include <gtest/gtest.h>
 
 #include <webp/decode.h>
@@ -57,6 +58,24 @@ TextureBitmap Drawn(int width, int height, int colors, bool random)
     return t;
 }
 
+// Squares of two pixels a side, each a palette entry at random, every
+// quarter of the texture drawn from four entries of its own: every other row
+// repeats the one above, and, with no predictor, codes made for each
+// quarter take the others' literals smaller than one code for all.
+TextureBitmap Quarters(int width, int height)
+{
+    TextureBitmap t(width, height);
+    t.SetPalette(MakeTintPalette(0x003080F0));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int quarter = (y < height / 2) * 2 + (x < width / 2);
+            std::uint32_t square = (std::uint32_t(y / 2) << 16 | std::uint32_t(x / 2)) * 2654435761u;
+            square ^= square >> 15, square *= 2246822519u, square ^= square >> 13;
+            t.ScanLine(y)[x] = static_cast<std::uint8_t>(quarter * 40 + square % 4 * 9);
+        }
+    return t;
+}
+
 std::vector<WebpCase> Cases()
 {
     std::vector<WebpCase> cases;
@@ -70,6 +89,11 @@ std::vector<WebpCase> Cases()
     cases.push_back({"tall_narrow_bands", Generated(7, 3000, true), {-1, 50}});
     cases.push_back({"contrast_bands_of_one_row", Generated(120, 90, true, 50), {-1, 1}});
     cases.push_back({"flat", Generated(400, 300, true, 20, 1e-21f, 1e-21f), {}});
+    cases.push_back({"quarters_with_codes_of_their_own", Quarters(203, 150), {14}});
+    // Bands as narrow as they go where blocks take codes of their own: one
+    // row of blocks each.
+    cases.push_back({"quarters_in_bands_of_a_row_of_blocks", Quarters(203, 150), {14, 1, 1}});
+    cases.push_back({"two_colours_as_made", Generated(1000, 701, true, 20, 6e-28f, 6e-28f), {}});
     for (int predictor = 0; predictor <= 14; ++predictor) {
         const std::string name = "predictor_" + std::to_string(predictor);
         cases.push_back({name, Generated(37, 23, predictor % 2 == 0), {predictor, 100}});
@@ -162,6 +186,26 @@ TEST(LosslessWebp, BandsDoNotChangeTheFile)
             detail::WriteLosslessWebp(c.texture, banded, {c.layout.Predictor, bandPixels, c.layout.References});
             EXPECT_TRUE(banded.Data() == whole.Data()) << c.name << " " << bandPixels;
         }
+    }
+}
+
+// Where references pay, blocks of the image take prefix codes of their own
+// where that codes them smaller than one code for all: textures of areas
+// that each hold values of their own.
+TEST(LosslessWebp, BlocksTakeCodesOfTheirOwnWhereThatPays)
+{
+    const std::vector<WebpCase> textures = {
+        {"quarters", Quarters(203, 150), {14}},
+        {"flat", Generated(400, 300, true, 20, 1e-21f, 1e-21f), {}},
+        {"two_colours", Generated(1000, 701, true, 20, 6e-28f, 6e-28f), {}},
+    };
+    for (const WebpCase& c : textures) {
+        TMemoryStream grouped, single;
+        detail::WriteLosslessWebp(c.texture, grouped, c.layout);
+        detail::LosslessWebpLayout one = c.layout;
+        one.Grouped = false;
+        detail::WriteLosslessWebp(c.texture, single, one);
+        EXPECT_LT(grouped.Data().size(), single.Data().size()) << c.name;
     }
 }
 
@@ -276,6 +320,8 @@ TEST(LosslessWebp, FewColoursAndFlatTexturesAsSmallAsLibwebpsSlowPreset)
         {"four_colours", Drawn(640, 480, 4, false), {}},
         {"seventeen_colours", Drawn(640, 480, 17, false), {}},
         {"flat", Generated(640, 480, true, 20, 1e-21f, 1e-21f), {}},
+        {"flat_as_made", Generated(1000, 701, true, 20, 1e-21f, 1e-21f), {}},
+        {"two_colours_as_made", Generated(1000, 701, true, 20, 6e-28f, 6e-28f), {}},
     };
     for (const WebpCase& c : textures) {
         TMemoryStream ours;
