@@ -120,6 +120,14 @@ a running Velmora of yours opens it instead</source>
         <source>the same texture</source>
         <translation>та же текстура</translation>
     </message>
+    <message>
+        <source>the dark twin</source>
+        <translation>тёмный двойник</translation>
+    </message>
+    <message>
+        <source>the light texture</source>
+        <translation>светлая текстура</translation>
+    </message>
 </context>
 <context>
     <name>LongWork</name>
@@ -464,6 +472,14 @@ a running Velmora of yours opens it instead</source>
         <source>Copied the CSS rule with the file inside</source>
         <translation>Правило CSS с файлом внутри скопировано</translation>
     </message>
+    <message>
+        <source>Save the light and dark pair</source>
+        <translation>Сохранить светлую и тёмную пару</translation>
+    </message>
+    <message>
+        <source>Making the dark and light pair...</source>
+        <translation>Создание тёмной и светлой пары...</translation>
+    </message>
 </context>
 <context>
     <name>velmora::TGallery</name>
@@ -775,6 +791,10 @@ a running Velmora of yours opens it instead</source>
         <source>Opened %1</source>
         <translation>Открыт файл %1</translation>
     </message>
+    <message>
+        <source>Dark</source>
+        <translation>Тёмная</translation>
+    </message>
 </context>
 <context>
     <name>velmora::TPageFolders</name>
@@ -868,6 +888,14 @@ a running Velmora of yours opens it instead</source>
     <message>
         <source>Saved %1 (%2) in %3</source>
         <translation>Файл %1 (%2) сохранён в %3</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Тёмная</translation>
+    </message>
+    <message>
+        <source>The dark twin of the texture is on show (Ctrl+Shift+D)</source>
+        <translation>Показан тёмный двойник текстуры (Ctrl+Shift+D)</translation>
     </message>
 </context>
 <context>
