@@ -10,7 +10,11 @@
 #   a few seconds later, before any browser page is shown; the proportional
 #   share (PSS), which counts shared pages once, beside it.
 #
-#   scripts/startup-time.sh [-n RUNS] [-s SETTLE-SECONDS] PROGRAM...
+#   scripts/startup-time.sh [-n RUNS] [-s SETTLE-SECONDS] [-f] PROGRAM...
+#
+# With -f every launch finds what a long-time user has: a history of 1000
+# textures and 200 favourites with their thumbnails; without it, none. No
+# launch finds settings, so each starts with the first start's texture.
 #
 # Several programs (say, a build of an older commit beside build/velmora) are
 # measured in turn within each run, so the load of a shared machine falls on
@@ -21,24 +25,40 @@ cd "$(dirname "$0")/.."
 
 runs=5
 settle=3
-while getopts n:s: option; do
+full=0
+while getopts n:s:f option; do
   case $option in
     n) runs=$OPTARG ;;
     s) settle=$OPTARG ;;
+    f) full=1 ;;
     *) exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
-(($#)) || { echo "usage: $0 [-n RUNS] [-s SETTLE-SECONDS] PROGRAM..." >&2; exit 2; }
+(($#)) || { echo "usage: $0 [-n RUNS] [-s SETTLE-SECONDS] [-f] PROGRAM..." >&2; exit 2; }
 
 # As run.sh does: Chromium will not start its sandbox as root.
 if ((EUID == 0)); then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
 
-exec tests/app/on-desktop.sh /usr/bin/python3 - "$runs" "$settle" "$@" <<'EOF'
-import os, shutil, signal, statistics, subprocess, sys, tempfile, time
-from PIL import ImageChops, ImageGrab
+exec tests/app/on-desktop.sh /usr/bin/python3 - "$runs" "$settle" "$full" "$@" <<'EOF'
+import os, shutil, signal, statistics, struct, subprocess, sys, tempfile, time
+from PIL import Image, ImageChops, ImageGrab
 
-runs, settle, programs = int(sys.argv[1]), float(sys.argv[2]), sys.argv[3:]
+runs, settle, full, programs = int(sys.argv[1]), float(sys.argv[2]), sys.argv[3] == "1", sys.argv[4:]
+
+def full_state(folder):
+    """A history of 1000 textures and 200 favourites, with a thumbnail each, as the program keeps them."""
+    def record(k):
+        return struct.pack("<ffHHBB", 0.001 * (k + 1), 0.25 + k / 4096, 100 + k % 900, 100 + k % 700,
+                           10 + k % 41, 1) + (0x10203 * k & 0xFFFFFF).to_bytes(3, "little")
+    records = [record(k) for k in range(1000)]
+    os.makedirs(f"{folder}/velmora/thumbnails")
+    for name, chosen in (("history", records), ("favourites", records[::5])):
+        with open(f"{folder}/velmora/{name}", "wb") as out:
+            out.write(b"VLMH\x01" + b"".join(chosen))
+    for each in records:
+        Image.new("P", (96, 96), each[14]).save(f"{folder}/velmora/thumbnails/{each.hex()}.png")
+    return folder
 
 # The window opens centred on the screen; its middle is all preview. Reading
 # back only that keeps the polling light beside the program it watches.
@@ -94,7 +114,8 @@ def launch(program):
     if texture_pixels() >= PAINTED:
         sys.exit("the screen shows the texture before the launch")
     folder = tempfile.mkdtemp(prefix="velmora-startup.")
-    env = dict(os.environ, TMPDIR=folder)
+    env = dict(os.environ, TMPDIR=folder, XDG_CONFIG_HOME=f"{folder}/config", XDG_RUNTIME_DIR=folder,
+               XDG_STATE_HOME=state if full else f"{folder}/state")
     start = time.monotonic()
     process = subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL, start_new_session=True)
@@ -126,6 +147,7 @@ def launch(program):
         while texture_pixels() >= PAINTED:  # the window has gone from the screen
             time.sleep(0.01)
 
+state = full_state(tempfile.mkdtemp(prefix="velmora-state.")) if full else None
 results = {program: [] for program in programs}
 for program in programs:
     launch(program)
@@ -143,4 +165,6 @@ for program, values in results.items():
           f" processor {statistics.median(cpu for _, cpu, _, _ in values):.2f} s,"
           f" RSS {statistics.median(rss for _, _, rss, _ in values):.0f} MB,"
           f" PSS {statistics.median(pss for _, _, _, pss in values):.0f} MB median")
+if state:
+    shutil.rmtree(state, ignore_errors=True)
 EOF

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/Controls.h"
@@ -94,6 +96,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (geteuid() == 0)  // Chromium refuses its sandbox as root; this is no app run
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The user's settings and history stay untouched.
+    QTemporaryDir home;
+    for (const char* folder : {"XDG_CONFIG_HOME", "XDG_STATE_HOME"})
+        qputenv(folder, QFile::encodeName(home.filePath(QLatin1String(folder))));
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     TForms forms;
