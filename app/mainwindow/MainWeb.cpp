@@ -151,7 +151,13 @@ void TMainForm::ExportForWebClick()
     TExportDialog dialog(this, Texture(), TextureInputs(), ExportChoice);
     connect(&dialog, &TExportDialog::Saved, Status, &TStatusLine::SaySaved);
     connect(&dialog, &TExportDialog::Copied, Status, &TStatusLine::Say);
+    Status->Follow(tr("Measuring the files for the web\u2026"), [meter = &dialog.Meter()]() -> std::optional<double> {
+        if (!meter->Busy())
+            return std::nullopt;
+        return meter->Fraction();
+    });
     dialog.exec();
+    Status->EndFollowing();
     ExportChoice = dialog.Choice();
 }
 

@@ -57,9 +57,10 @@ void TStatusLine::SaySaved(const QString& file)
     clear_.start(ShownFor);
 }
 
-void TStatusLine::Follow(const QString& label, std::function<const Progress*()> progress)
+void TStatusLine::Follow(const QString& label, std::function<std::optional<double>()> fraction)
 {
-    progress_ = std::move(progress);
+    fraction_ = std::move(fraction);
+    label_ = label;
     clear_.stop();
     Show(label, label.toHtmlEscaped());
     bar_->setValue(0);
@@ -69,19 +70,30 @@ void TStatusLine::Follow(const QString& label, std::function<const Progress*()> 
 
 void TStatusLine::Update()
 {
-    const Progress* progress = progress_ ? progress_() : nullptr;
-    if (!progress) {
-        poll_.stop();
-        bar_->hide();
-        progress_ = nullptr;
-        return;
+    const std::optional<double> fraction = fraction_ ? fraction_() : std::nullopt;
+    if (!fraction)
+        return EndFollowing();
+    if (*fraction < 0) {
+        bar_->setRange(0, 0);
+    } else {
+        bar_->setRange(0, 1000);
+        bar_->setValue(static_cast<int>(*fraction * 1000));
     }
-    bar_->setValue(static_cast<int>(progress->Fraction() * 1000));
 }
 
 void TStatusLine::ShowDark(bool dark)
 {
     dark_->setVisible(dark);
+}
+
+// The label goes with the bar, unless something was said since.
+void TStatusLine::EndFollowing()
+{
+    poll_.stop();
+    bar_->hide();
+    fraction_ = nullptr;
+    if (Text() == label_)
+        Show({}, {});
 }
 
 QString TStatusLine::Text() const

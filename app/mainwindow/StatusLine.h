@@ -1,10 +1,10 @@
 #pragma once
 #include <functional>
+#include <optional>
 
 #include <QStatusBar>
 #include <QTimer>
 
-#include "platform/Progress.h"
 
 class QLabel;
 class QProgressBar;
@@ -26,8 +26,11 @@ public:
     // "Saved NAME (SIZE) in FOLDER", the folder's name a link that opens it
     // in the desktop's file manager.
     void SaySaved(const QString& file);
-    // Shows `label` with a bar that follows `progress` until it is null.
-    void Follow(const QString& label, std::function<const Progress*()> progress);
+    // Shows `label` with a bar that follows how far the work has come, 0 to
+    // 1 (below 0 when it cannot tell), until `fraction` gives none.
+    void Follow(const QString& label, std::function<std::optional<double>()> fraction);
+    // Ends that before the work is over, as when what it follows goes.
+    void EndFollowing();
     QString Text() const;
     // Says, for as long as it holds, that the dark twin is on show.
     void ShowDark(bool dark);
@@ -39,7 +42,8 @@ private:
     QLabel* text_;
     QProgressBar* bar_;
     QLabel* dark_;
-    std::function<const Progress*()> progress_;
+    std::function<std::optional<double>()> fraction_;
+    QString label_;
     QTimer clear_, poll_;
 };
 

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QLabel>
+#include <QProgressBar>
 #include <QSlider>
 #include <QToolButton>
 
@@ -82,6 +83,28 @@ private slots:
         MainForm->SaveBtn->click();
         QVERIFY(box.Text.startsWith(Said()));
         QVERIFY(Said().startsWith(QStringLiteral("Cannot create file")));
+    }
+
+    // Measuring the files for the web shows on the status line with its
+    // bar, which goes with the dialog.
+    void exportMeasuringShowsItsProgress()
+    {
+        TProgram program;
+        // Large enough that its files take seconds to measure.
+        TTextureInputs large = MainForm->Inputs();
+        large.Width = large.Height = 4000;
+        MainForm->ShowInputs(large);
+        MainForm->RebuildTexture();
+        AwaitTexture();
+        auto* bar = MainForm->Status->findChild<QProgressBar*>(QStringLiteral("StatusProgress"));
+        bool shown = false;
+        ModalSequence dialogs({[&](QWidget*) {
+            shown = MainForm->Status->Text() == QStringLiteral("Measuring the files for the web\u2026") && bar->isVisible();
+        }});
+        MainForm->ExportForWebAction->trigger();
+        QCOMPARE(dialogs.Met, 1u);
+        QVERIFY(shown);
+        QVERIFY(!bar->isVisible());
     }
 
     void foldersAsPeopleReadThem_data()
