@@ -231,6 +231,14 @@ inline void AwaitTexture()
     QTRY_VERIFY_WITH_TIMEOUT(MainForm->TextureSettled(), 120000);
 }
 
+// The texture of these inputs on show, as a change of the controls makes it.
+inline void ShowTexture(const TTextureInputs& inputs)
+{
+    MainForm->ShowInputs(inputs);
+    MainForm->RebuildTexture();
+    AwaitTexture();
+}
+
 inline void WriteFile(const QString& name, const QByteArray& bytes)
 {
     QFile file(name);

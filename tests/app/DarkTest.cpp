@@ -54,9 +54,7 @@ private slots:
     void switchMakesTheTwin()
     {
         TProgram program;
-        MainForm->ShowInputs(Light);
-        MainForm->RebuildTexture();
-        AwaitTexture();
+        ShowTexture(Light);
         auto* dark = MainForm->findChild<QLabel*>(QStringLiteral("StatusDark"));
         QVERIFY(dark && !dark->isVisible());
 
@@ -102,9 +100,7 @@ private slots:
     void exportSavesThePair()
     {
         TProgram program;
-        MainForm->ShowInputs(DarkOf(Light));
-        MainForm->RebuildTexture();
-        AwaitTexture();
+        ShowTexture(DarkOf(Light));
         QTemporaryDir folder;
         ModalSequence steps({[&](QWidget* modal) {
             auto* dialog = qobject_cast<TExportDialog*>(modal);

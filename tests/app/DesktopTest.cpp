@@ -477,9 +477,7 @@ private slots:
         {
             TProgram program(home.path());
             for (const TTextureInputs& inputs : {liked, last}) {
-                MainForm->ShowInputs(inputs);
-                MainForm->RebuildTexture();
-                AwaitTexture();
+                ShowTexture(inputs);
                 if (inputs == liked) {
                     key("ctrl+d");
                     QTRY_VERIFY(MainForm->Gallery->FavouriteCommand->isChecked());

@@ -19,13 +19,6 @@ using namespace velmora::test;
 
 namespace {
 
-void Change(const TTextureInputs& inputs)
-{
-    MainForm->ShowInputs(inputs);
-    MainForm->RebuildTexture();
-    AwaitTexture();
-}
-
 const TTextureInputs First{0.25f, 0.5f, 64, 48, 35, false, 0x00C08040};
 const TTextureInputs Second{0.75f, 0.125f, 40, 30, 12, true, 0x00204080};
 
@@ -43,8 +36,8 @@ private slots:
         QByteArray lastFile;
         {
             TProgram program(home.path());
-            Change(First);
-            Change(Second);
+            ShowTexture(First);
+            ShowTexture(Second);
             lastFile = FileBytes(MainForm->TempDir + WorkingTextureName);
         }
         TProgram program(home.path());
@@ -80,11 +73,11 @@ private slots:
         QTemporaryDir home;
         {
             TProgram program(home.path());
-            Change(First);
+            ShowTexture(First);
             QTest::keySequence(MainForm, QKeySequence(QStringLiteral("Ctrl+D")));
             QVERIFY(MainForm->Gallery->FavouriteCommand->isChecked());
             QCOMPARE(MainForm->Status->Text(), QStringLiteral("Added to the favourites"));
-            Change(Second);
+            ShowTexture(Second);
             QVERIFY(!MainForm->Gallery->FavouriteCommand->isChecked());
         }
         TProgram program(home.path());
@@ -109,8 +102,8 @@ private slots:
     void recentTexturesCopiedAndRemoved()
     {
         TProgram program;
-        Change(First);
-        Change(Second);
+        ShowTexture(First);
+        ShowTexture(Second);
         TGalleryWindow* window = MainForm->Gallery->ShowWindow();
         window->Lists->setCurrentWidget(window->Recent);
         QCOMPARE(window->Recent->count(), 3);

@@ -46,9 +46,7 @@ private slots:
         TProgram program;
         const TTextureInputs wanted{0.375f, 0.625f, 60, 40, 33, false, 0x00204080};
         const QString png = program.StartFolder.filePath(QStringLiteral("t.png"));
-        MainForm->ShowInputs(wanted);
-        MainForm->RebuildTexture();
-        AwaitTexture();
+        ShowTexture(wanted);
         {
             // The PNG a drag out of the preview carries.
             std::unique_ptr<QMimeData> dragged(MainForm->TextureCommands->DragData());

@@ -16,13 +16,6 @@ using namespace velmora::test;
 
 namespace {
 
-void Change(const TTextureInputs& inputs)
-{
-    MainForm->ShowInputs(inputs);
-    MainForm->RebuildTexture();
-    AwaitTexture();
-}
-
 QAction* WindowCommand(const QString& text)
 {
     for (QAction* action : MainForm->actions())
@@ -60,7 +53,7 @@ private slots:
         QVERIFY(QDir().mkpath(folder));
         {
             TProgram program(home.path());
-            Change(set);
+            ShowTexture(set);
             MainForm->TileBtn->click();
             MainForm->ColorDialog2->SetColor(0x00FFFFFF);
             MainForm->FontColorChosen();

@@ -93,9 +93,7 @@ private slots:
         // Large enough that its files take seconds to measure.
         TTextureInputs large = MainForm->Inputs();
         large.Width = large.Height = 4000;
-        MainForm->ShowInputs(large);
-        MainForm->RebuildTexture();
-        AwaitTexture();
+        ShowTexture(large);
         auto* bar = MainForm->Status->findChild<QProgressBar*>(QStringLiteral("StatusProgress"));
         bool shown = false;
         ModalSequence dialogs({[&](QWidget*) {
