@@ -528,6 +528,10 @@ a running Velmora of yours opens it instead</source>
         <translation>%1 × %2
 %3, %4</translation>
     </message>
+    <message>
+        <source>%1, dark</source>
+        <translation>%1, тёмная</translation>
+    </message>
 </context>
 <context>
     <name>velmora::TMainForm</name>
@@ -794,6 +798,10 @@ a running Velmora of yours opens it instead</source>
     <message>
         <source>Dark</source>
         <translation>Тёмная</translation>
+    </message>
+    <message>
+        <source>Measuring the files for the web…</source>
+        <translation>Измерение файлов для веба…</translation>
     </message>
 </context>
 <context>

@@ -96,11 +96,11 @@ void TGalleryWindow::Fill(QListWidget* list, const std::vector<TTextureInputs>& 
     for (std::size_t k = 0; k < textures.size(); ++k) {
         const TTextureInputs& t = textures[k];
         const QString thumbnail = library_.ThumbnailOf(t);
+        const QString text = tr("%1 \u00D7 %2\n%3, %4")
+                                 .arg(locale.toString(t.Width), locale.toString(t.Height),
+                                      QString::fromStdString(WebColor(t.Color)), locale.toString(t.Contrast));
         auto* item = new QListWidgetItem(QIcon(QFile::exists(thumbnail) ? thumbnail : QString()),
-                                         tr("%1 \u00D7 %2\n%3, %4")
-                                             .arg(locale.toString(t.Width), locale.toString(t.Height),
-                                                  QString::fromStdString(WebColor(t.Color)), locale.toString(t.Contrast)),
-                                         list);
+                                         t.Dark ? tr("%1, dark").arg(text) : text, list);
         item->setToolTip(InputsSummary(t));
         item->setData(TextureRole, static_cast<int>(k));
     }

@@ -336,13 +336,11 @@ inline char* toString(const TTextureInputs& inputs) { return qstrdup(TextureComm
     {                                                                    \
         if (geteuid() == 0)                                              \
             qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");                 \
-        /* the user's settings, history and Trash stay untouched, */    \
-        /* and no window of the user's takes a test's files */          \
+        /* the user's settings, history and Trash stay untouched */     \
         QTemporaryDir configHome, dataHome, stateHome;                   \
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path())); \
         qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));    \
         qputenv("XDG_STATE_HOME", QFile::encodeName(stateHome.path()));  \
-        qunsetenv("XDG_RUNTIME_DIR");                                    \
         velmora::PrepareBrowserEngine();                                 \
         QApplication application(argc, argv);                            \
         velmora::CheckSharedContextDeferred();                           \
