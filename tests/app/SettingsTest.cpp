@@ -98,7 +98,7 @@ private slots:
         QTest::newRow("no colour") << good + "color=red\n" << true;
         QTest::newRow("no switch") << good + "smooth=1\n" << true;
         QTest::newRow("a folder not absolute") << good + "[folders]\nsave=../x\n" << true;
-        QTest::newRow("garbage") << good + QByteArray("\x01\xff\xfe=\x00\x7f[[[\n", 12) << false;
+        QTest::newRow("garbage") << good + QByteArray("\x01\xff\xfe=\x00\x7f[[[\n", 10) << false;
         QTest::newRow("valid") << good + "width=640\nheight=480\n" << false;
     }
     void brokenOrHostileSettings()
